@@ -1,0 +1,13 @@
+// One game: its counters and its frame loop.
+#pragma once
+
+#include <cstdint>
+
+extern int32_t score;
+extern int32_t lives;
+extern float kills;
+extern float aliens_launched;
+
+void play_game();
+// The share of ended alien passes that ended in a kill, in whole percent.
+int32_t hit_ratio();

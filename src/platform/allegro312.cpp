@@ -1,0 +1,64 @@
+#define ALLEGRO312_KEEP_41_NAMES
+#include "platform/allegro312.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/backend.h"
+#include "platform/dos_names.h"
+#include "platform/terminal_key.h"
+
+namespace {
+// 3.12 starts with opaque text on colour 0.
+int text_background = 0;
+}  // namespace
+
+int text_mode(int mode)
+{
+    int old = text_background;
+    text_background = mode;
+    return old;
+}
+
+void textout(BITMAP* bmp, const FONT* f, const char* str, int x, int y, int color)
+{
+    textout_ex(bmp, f, str, x, y, color, text_background);
+}
+
+void textout_centre(BITMAP* bmp, const FONT* f, const char* str, int x, int y, int color)
+{
+    textout_centre_ex(bmp, f, str, x, y, color, text_background);
+}
+
+void textprintf(BITMAP* bmp, const FONT* f, int x, int y, int color, const char* format, ...)
+{
+    // 3.12 formats into a buffer of this size and draws it as plain text.
+    char text[1024];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(text, sizeof text, format, ap);
+    va_end(ap);
+    textout_ex(bmp, f, text, x, y, color, text_background);
+}
+
+void z312_clear_keybuf()
+{
+    clear_keybuf();
+    for (int k = 0; k < KEY_MAX; ++k) key[k] = 0;
+}
+
+int z312_readkey()
+{
+    if (!backend_has_window()) return terminal_wait_key();
+    while (!keypressed()) backend_idle();
+    return readkey();
+}
+
+PACKFILE* z312_pack_fopen(const char* name, const char* mode)
+{
+    return pack_fopen(dos_name(name).c_str(), mode);
+}
+
+SAMPLE* z312_load_wav(const char* name) { return load_wav(dos_name(name).c_str()); }
+
+MIDI* z312_load_midi(const char* name) { return load_midi(dos_name(name).c_str()); }

@@ -1,0 +1,87 @@
+// The game library as the game code knows it: the 3.12 interface, served by
+// Allegro 4.4. Game code includes this header and never <allegro.h> itself.
+//
+// Most 3.12 names still exist in 4.4. The rest are given here:
+//  - the names 4.4 renamed or deprecated (the *pallete spellings, clear,
+//    text_mode and the state-based textout calls);
+//  - the calls whose 4.4 behaviour differs from 3.12 in a way the game relies
+//    on (clear_keybuf also releases key[]; data file names match without
+//    regard to case);
+//  - the calls that reach the machine (system, timer, keyboard, display,
+//    sound). They go to a backend: the real one in backend_allegro.cpp, or the
+//    test harness, which replays screens without a display or real time.
+#pragma once
+
+#define ALLEGRO_NO_COMPATIBILITY
+#include <allegro.h>
+
+// ---- names that 4.4 renamed --------------------------------------------------
+typedef PALETTE PALLETE;
+#define black_pallete black_palette
+#define set_pallete set_palette
+#define get_pallete get_palette
+#define select_pallete select_palette
+#define unselect_pallete unselect_palette
+
+inline void clear(BITMAP* bmp) { clear_bitmap(bmp); }
+
+// ---- state-based text output ------------------------------------------------
+// text_mode sets the background of every later text call: -1 leaves the
+// pixels behind the glyphs untouched, any other value fills them.
+int text_mode(int mode);
+void textout(BITMAP* bmp, const FONT* f, const char* str, int x, int y, int color);
+void textout_centre(BITMAP* bmp, const FONT* f, const char* str, int x, int y, int color);
+void textprintf(BITMAP* bmp, const FONT* f, int x, int y, int color, const char* format, ...)
+    __attribute__((format(printf, 6, 7)));
+
+// ---- the 3.12 behaviour over 4.4 ----------------------------------------------
+// Empties the key buffer and marks every key of key[] released.
+void z312_clear_keybuf();
+// Waits for a key and returns scancode << 8 | character. Before a window
+// exists the key comes from the terminal (and returns at once when standard
+// input is not one).
+int z312_readkey();
+// pack_fopen, load_wav and load_midi with the file part of the name (the part
+// before any '#') matched against the folder without regard to case.
+PACKFILE* z312_pack_fopen(const char* name, const char* mode);
+SAMPLE* z312_load_wav(const char* name);
+MIDI* z312_load_midi(const char* name);
+
+// ---- calls that reach the machine: implemented by the backend -----------------
+int z312_allegro_init();
+void z312_allegro_exit();
+int z312_install_timer();
+int z312_install_keyboard();
+int z312_install_mouse();
+int z312_install_int_ex(void (*proc)(), long speed);
+int z312_set_gfx_mode(int card, int w, int h, int v_w, int v_h);
+int z312_install_sound(int digi, int midi, const char* cfg_path);
+int z312_load_midi_patches();
+void z312_fade_in(const RGB* p, int speed);
+void z312_fade_out(int speed);
+int z312_play_sample(const SAMPLE* spl, int vol, int pan, int freq, int loop);
+int z312_play_midi(MIDI* midi, int loop);
+void z312_stop_midi();
+
+#ifndef ALLEGRO312_KEEP_41_NAMES
+#undef allegro_init
+#define allegro_init z312_allegro_init
+#define allegro_exit z312_allegro_exit
+#define install_timer z312_install_timer
+#define install_keyboard z312_install_keyboard
+#define install_mouse z312_install_mouse
+#define install_int_ex z312_install_int_ex
+#define set_gfx_mode z312_set_gfx_mode
+#define install_sound z312_install_sound
+#define load_midi_patches z312_load_midi_patches
+#define fade_in z312_fade_in
+#define fade_out z312_fade_out
+#define play_sample z312_play_sample
+#define play_midi z312_play_midi
+#define stop_midi z312_stop_midi
+#define clear_keybuf z312_clear_keybuf
+#define readkey z312_readkey
+#define pack_fopen z312_pack_fopen
+#define load_wav z312_load_wav
+#define load_midi z312_load_midi
+#endif

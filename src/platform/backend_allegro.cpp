@@ -1,0 +1,159 @@
+// The real backend: the game library's X11 system, timer, keyboard and sound,
+// and a window that shows the 320x200 picture scaled up with sharp pixels.
+//
+// The game draws into `screen` as on a 320x200 VGA. Here `screen` is a
+// memory bitmap of that size; the waiting loops present it (stretch_blit to
+// the real window screen) whenever it has changed. The game library's
+// palette emulation works on the real screen, so fades need no help beyond
+// presenting the picture before they start.
+#define ALLEGRO312_KEEP_41_NAMES
+#include "platform/allegro312.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/backend.h"
+#include "platform/quit_request.h"
+#include "platform/window_scale.h"
+
+namespace {
+BITMAP* real_screen = nullptr;  // the window's screen, 320*s x 200*s
+BITMAP* game_screen = nullptr;  // what the game calls screen, 320x200
+BITMAP* shown = nullptr;        // the picture last presented
+int scale = 1;
+long last_check_us = 0;
+
+// How often a long wait looks for a changed picture (text drawn on screen
+// during a wait shows within this time).
+constexpr long kRecheckMicros = 5000;
+// How long one pass of a waiting loop sleeps: short beside a 2.682 ms tick.
+constexpr useconds_t kIdleMicros = 500;
+
+long now_us()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return long(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+void present_if_changed()
+{
+    if (!real_screen) return;
+    last_check_us = now_us();
+    size_t bytes = size_t(game_screen->w) * size_t(game_screen->h);
+    if (std::memcmp(game_screen->dat, shown->dat, bytes) == 0) return;
+    std::memcpy(shown->dat, game_screen->dat, bytes);
+    stretch_blit(game_screen, real_screen, 0, 0, game_screen->w, game_screen->h, 0, 0,
+                 game_screen->w * scale, game_screen->h * scale);
+}
+
+// The game library destroys whatever `screen` points to when it shuts down,
+// so the window's own screen goes back first. Also run at exit, before the
+// library's own exit handler, in case the program leaves another way.
+void restore_real_screen()
+{
+    if (!real_screen) return;
+    screen = real_screen;
+    real_screen = nullptr;
+    destroy_bitmap(game_screen);
+    destroy_bitmap(shown);
+    game_screen = shown = nullptr;
+}
+
+void on_close_button() { request_quit(); }
+}  // namespace
+
+int z312_allegro_init()
+{
+    set_uformat(U_ASCII);  // names and texts are 8-bit characters
+    int r = install_allegro(SYSTEM_AUTODETECT, &errno, atexit);
+    if (r != 0) {
+        std::fprintf(stderr, "Zentrok needs a graphical display: %s\n", allegro_error);
+        std::exit(1);
+    }
+    std::atexit(restore_real_screen);  // runs before the library's handler
+    install_quit_signals();            // after the library installed its own
+    return r;
+}
+
+void z312_allegro_exit()
+{
+    restore_real_screen();
+    allegro_exit();
+}
+
+int z312_install_timer() { return install_timer(); }
+int z312_install_keyboard() { return install_keyboard(); }
+int z312_install_mouse() { return install_mouse(); }
+int z312_install_int_ex(void (*proc)(), long speed) { return install_int_ex(proc, speed); }
+
+int z312_set_gfx_mode(int /*card*/, int w, int h, int v_w, int v_h)
+{
+    // A window, never a mode switch or a keyboard grab.
+    int desk_w = 0, desk_h = 0;
+    if (get_desktop_resolution(&desk_w, &desk_h) != 0) desk_w = desk_h = 0;
+    set_window_title("Zentrok");
+    int r = -1;
+    for (scale = choose_window_scale(w, h, desk_w, desk_h); scale >= 1; --scale) {
+        r = set_gfx_mode(GFX_AUTODETECT_WINDOWED, w * scale, h * scale, v_w * scale, v_h * scale);
+        if (r == 0) break;
+    }
+    if (r != 0) return r;
+    set_close_button_callback(on_close_button);
+
+    real_screen = screen;
+    game_screen = create_bitmap_ex(8, w, h);
+    shown = create_bitmap_ex(8, w, h);
+    clear_bitmap(game_screen);
+    clear_bitmap(shown);
+    clear_bitmap(real_screen);
+    screen = game_screen;
+    return 0;
+}
+
+int z312_install_sound(int digi, int midi, const char* cfg_path)
+{
+    return install_sound(digi, midi, cfg_path);
+}
+
+int z312_load_midi_patches() { return load_midi_patches(); }
+
+void z312_fade_in(const RGB* p, int speed)
+{
+    present_if_changed();
+    fade_in(p, speed);
+}
+
+void z312_fade_out(int speed)
+{
+    present_if_changed();
+    fade_out(speed);
+}
+
+int z312_play_sample(const SAMPLE* spl, int vol, int pan, int freq, int loop)
+{
+    return play_sample(spl, vol, pan, freq, loop);
+}
+
+int z312_play_midi(MIDI* midi, int loop) { return play_midi(midi, loop); }
+
+void z312_stop_midi() { stop_midi(); }
+
+bool backend_has_window() { return real_screen != nullptr; }
+
+void backend_wait_begin(int)
+{
+    throw_if_quit_requested();
+    present_if_changed();
+}
+
+void backend_idle()
+{
+    throw_if_quit_requested();
+    if (now_us() - last_check_us >= kRecheckMicros) present_if_changed();
+    usleep(kIdleMicros);
+}

@@ -1,0 +1,106 @@
+#include "platform/console.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+// Text-mode colours are IRGB with blue in bit 0; ANSI numbers its eight
+// colours with red in bit 0. Index: text-mode colour 0-7, value: ANSI colour.
+constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The upper half of code page 437, the DOS console's character set, in UTF-8.
+constexpr const char* kCp437Utf8[128] = {
+    "\xc3\x87", "\xc3\xbc", "\xc3\xa9", "\xc3\xa2", "\xc3\xa4", "\xc3\xa0", "\xc3\xa5", "\xc3\xa7",
+    "\xc3\xaa", "\xc3\xab", "\xc3\xa8", "\xc3\xaf", "\xc3\xae", "\xc3\xac", "\xc3\x84", "\xc3\x85",
+    "\xc3\x89", "\xc3\xa6", "\xc3\x86", "\xc3\xb4", "\xc3\xb6", "\xc3\xb2", "\xc3\xbb", "\xc3\xb9",
+    "\xc3\xbf", "\xc3\x96", "\xc3\x9c", "\xc2\xa2", "\xc2\xa3", "\xc2\xa5", "\xe2\x82\xa7", "\xc6\x92",
+    "\xc3\xa1", "\xc3\xad", "\xc3\xb3", "\xc3\xba", "\xc3\xb1", "\xc3\x91", "\xc2\xaa", "\xc2\xba",
+    "\xc2\xbf", "\xe2\x8c\x90", "\xc2\xac", "\xc2\xbd", "\xc2\xbc", "\xc2\xa1", "\xc2\xab", "\xc2\xbb",
+    "\xe2\x96\x91", "\xe2\x96\x92", "\xe2\x96\x93", "\xe2\x94\x82", "\xe2\x94\xa4", "\xe2\x95\xa1", "\xe2\x95\xa2", "\xe2\x95\x96",
+    "\xe2\x95\x95", "\xe2\x95\xa3", "\xe2\x95\x91", "\xe2\x95\x97", "\xe2\x95\x9d", "\xe2\x95\x9c", "\xe2\x95\x9b", "\xe2\x94\x90",
+    "\xe2\x94\x94", "\xe2\x94\xb4", "\xe2\x94\xac", "\xe2\x94\x9c", "\xe2\x94\x80", "\xe2\x94\xbc", "\xe2\x95\x9e", "\xe2\x95\x9f",
+    "\xe2\x95\x9a", "\xe2\x95\x94", "\xe2\x95\xa9", "\xe2\x95\xa6", "\xe2\x95\xa0", "\xe2\x95\x90", "\xe2\x95\xac", "\xe2\x95\xa7",
+    "\xe2\x95\xa8", "\xe2\x95\xa4", "\xe2\x95\xa5", "\xe2\x95\x99", "\xe2\x95\x98", "\xe2\x95\x92", "\xe2\x95\x93", "\xe2\x95\xab",
+    "\xe2\x95\xaa", "\xe2\x94\x98", "\xe2\x94\x8c", "\xe2\x96\x88", "\xe2\x96\x84", "\xe2\x96\x8c", "\xe2\x96\x90", "\xe2\x96\x80",
+    "\xce\xb1", "\xc3\x9f", "\xce\x93", "\xcf\x80", "\xce\xa3", "\xcf\x83", "\xc2\xb5", "\xcf\x84",
+    "\xce\xa6", "\xce\x98", "\xce\xa9", "\xce\xb4", "\xe2\x88\x9e", "\xcf\x86", "\xce\xb5", "\xe2\x88\xa9",
+    "\xe2\x89\xa1", "\xc2\xb1", "\xe2\x89\xa5", "\xe2\x89\xa4", "\xe2\x8c\xa0", "\xe2\x8c\xa1", "\xc3\xb7", "\xe2\x89\x88",
+    "\xc2\xb0", "\xe2\x88\x99", "\xc2\xb7", "\xe2\x88\x9a", "\xe2\x81\xbf", "\xc2\xb2", "\xe2\x96\xa0", "\xc2\xa0",
+};
+
+int text_color = 7;        // light grey on black: the console's normal colours
+int background_color = 0;
+std::string* capture = nullptr;
+
+void emit(const char* s, size_t n)
+{
+    if (capture) {
+        capture->append(s, n);
+        return;
+    }
+    while (n > 0) {
+        ssize_t w = write(STDOUT_FILENO, s, n);
+        if (w <= 0) return;
+        s += w;
+        n -= size_t(w);
+    }
+}
+
+void emit(const char* s) { emit(s, std::strlen(s)); }
+
+// One full SGR sequence: reset, then foreground, background and blink.
+void restore_terminal() { emit("\x1b[0m"); }
+
+void emit_colours()
+{
+    // A terminal gets its own colours back when the program ends.
+    static bool restore_at_exit = !capture && isatty(STDOUT_FILENO) &&
+                                  std::atexit(restore_terminal) == 0;
+    (void)restore_at_exit;
+    int fg = text_color & 15;
+    int fg_code = (fg < 8 ? 30 : 90) + kAnsiOf[fg & 7];
+    int bg_code = 40 + kAnsiOf[background_color];
+    char seq[32];
+    std::snprintf(seq, sizeof seq, "\x1b[0;%d;%d%sm", fg_code, bg_code,
+                  (text_color & 128) ? ";5" : "");
+    emit(seq);
+}
+}  // namespace
+
+void clrscr()
+{
+    // The erase fills with the current background, as the text-mode clear does.
+    emit("\x1b[2J\x1b[H");
+}
+
+void textcolor(int color)
+{
+    text_color = color & (128 | 15);
+    emit_colours();
+}
+
+void textbackground(int color)
+{
+    background_color = color & 7;
+    emit_colours();
+}
+
+void cprintf(const char* text)
+{
+    // Characters 128-255 (the shading blocks of the closing screen) are code
+    // page 437; the terminal gets them in UTF-8.
+    const char* run = text;
+    for (const char* p = text; *p; ++p) {
+        unsigned char c = static_cast<unsigned char>(*p);
+        if (c < 128) continue;
+        emit(run, size_t(p - run));
+        emit(kCp437Utf8[c - 128]);
+        run = p + 1;
+    }
+    emit(run);
+}
+
+void console_capture(std::string* sink) { capture = sink; }

@@ -1,0 +1,18 @@
+// The text console of the start-up log and the closing screen, on the
+// terminal: the colour calls become ANSI SGR sequences, text goes out at the
+// cursor unchanged (line ends are the caller's, always "\r\n").
+#pragma once
+
+#include <string>
+
+void clrscr();
+// Text colour: bits 0-3 select one of the 16 text-mode colours, bit 7 blinks.
+void textcolor(int color);
+// Background colour: only bits 0-2 are kept, so 12 shows as 4, red.
+void textbackground(int color);
+// Writes the text at the cursor in the current colours.
+void cprintf(const char* text);
+
+// Tests read the console: while a capture is set, output is appended to it
+// instead of going to standard output.
+void console_capture(std::string* sink);

@@ -1,0 +1,11 @@
+// File names as DOS matched them: without regard to letter case.
+#pragma once
+
+#include <string>
+
+// Returns the name with its file part (everything before a '#', which names
+// an object inside a datafile) replaced by the spelling found on disk, each
+// folder of its path looked up in its parent without regard to case. A part
+// that matches nothing exactly or otherwise is kept as given, so opening the
+// result fails as it would have.
+std::string dos_name(const char* name);

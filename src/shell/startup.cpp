@@ -1,0 +1,134 @@
+#include "shell/startup.h"
+
+#include <string>
+
+#include "platform/console.h"
+#include "shell/resources.h"
+#include "shell/tick_timer.h"
+
+int load_failed = 0;
+unsigned char music_enabled = 0;
+unsigned char sound_enabled = 0;
+BITMAP* buffer = nullptr;
+BITMAP* draw_target = nullptr;
+
+const char* const kDataFiles[3] = {"ZENTROK.DAT", "ZENTROK1.DAT", "ZENTROK2.DAT"};
+const char* const kProgramText = "Zentrok v.: 1.5";
+
+namespace {
+// Text-mode colours of the console.
+constexpr int kLightGrey = 7;
+constexpr int kLightBlue = 9;
+constexpr int kLightGreen = 10;
+constexpr int kLightCyan = 11;
+constexpr int kLightRed = 12;
+constexpr int kLightMagenta = 13;
+constexpr int kYellow = 14;
+constexpr int kWhite = 15;
+constexpr int kBlink = 128;
+
+// 28 spaces, the name, 31 spaces: a 78-column bar.
+constexpr const char* kBanner =
+    "                            .oOo. ZENTROK .oOo.                               ";
+
+constexpr const char* kLogo[4] = {
+    "   #####  #####  #   #  #####  ####    ###   #  #  ==>",
+    "      #   #      ##  #    #    #   #  #   #  # #   ===>",
+    "     #    ###    # # #    #    ####   #   #  ###   =>",
+    "   #####  #####  #  ##    #    #   #   ###   #  #  ==>",
+};
+// The shading blocks of code page 437 around the notice.
+constexpr const char* kNotice =
+    "      \xB2\xB1\xB0 Thank you for playing Zentrok today \xB0\xB1\xB2";
+}  // namespace
+
+void console_line(const char* text)
+{
+    cprintf(text);
+    cprintf("\r\n");
+}
+
+void check_data_file(const char* name)
+{
+    if (load_failed) return;
+    if (PACKFILE* f = pack_fopen(name, "r")) {
+        pack_fclose(f);
+        return;
+    }
+    load_failed = 1;
+    textcolor(kBlink + kLightRed);
+    cprintf((std::string(name) + " not FOUND !\r\n").c_str());
+    cprintf("!!!!! ERROR !!!! - Press any key to continue !");
+    textcolor(kLightGrey);
+    clear_keybuf();
+    readkey();
+}
+
+void init_game()
+{
+    allegro_init();
+    install_timer();
+    install_keyboard();
+    install_mouse();
+
+    music_enabled = 1;
+    sound_enabled = 1;
+
+    clrscr();
+    textcolor(kWhite);
+    textbackground(kLightRed);
+    console_line(kBanner);
+    textbackground(0);
+
+    for (const char* name : kDataFiles) check_data_file(name);
+    if (load_failed) return;
+
+    load_resources();
+    install_tick_timer();
+    set_gfx_mode(GFX_AUTODETECT, 320, 200, 0, 0);
+    set_color_depth(8);
+    set_pallete(black_pallete);
+    buffer = create_bitmap(320, 200);
+    clear(buffer);
+    draw_target = buffer;
+    text_mode(-1);
+}
+
+void shutdown_game()
+{
+    if (!load_failed) unload_resources();
+    text_mode(0);
+    allegro_exit();
+    print_exit_screen(kProgramText);
+    if (load_failed) cprintf("!!!!! ERROR WITH INITIALIZATION - DOWNLOAD CORRECT VERSION !!!!");
+}
+
+void print_exit_screen(const char* program_text)
+{
+    textbackground(0);
+    clrscr();
+    console_line("");
+    console_line("");
+    textcolor(kLightGreen);
+    cprintf("Program: ");
+    console_line(program_text);
+    console_line("");
+    textcolor(kLightRed);
+    for (const char* line : kLogo) console_line(line);
+    console_line("-------------------------------------------------------");
+    console_line(kNotice);
+    textcolor(kLightMagenta);
+    console_line("");
+    console_line("Programmer: Z-Team");
+    console_line("");
+    textcolor(kLightCyan);
+    console_line("URL:    http://zentrok.example");
+    console_line("        http://www.example.org/games/zentrok");
+    console_line("");
+    textcolor(kLightBlue);
+    console_line("e-mail: zk@example.org");
+    console_line("");
+    textcolor(kYellow);
+    console_line("Please send me e-mail. XX:-D");
+    textcolor(kLightGrey);
+}

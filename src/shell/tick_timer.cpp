@@ -1,0 +1,36 @@
+#include "shell/tick_timer.h"
+
+#include "platform/allegro312.h"
+#include "platform/backend.h"
+
+volatile int tick_count = 0;
+
+void tick_handler() { tick_count = tick_count + 1; }
+END_OF_FUNCTION(tick_handler)
+
+int install_tick_timer()
+{
+    LOCK_VARIABLE(tick_count);
+    LOCK_FUNCTION(tick_handler);
+    return install_int_ex(tick_handler, kTickPitTicks);
+}
+
+// Each waiting loop only compares the counter; between tests it gives the
+// processor away (backend_idle), which also notices a request to quit.
+void wait_ticks(int n)
+{
+    backend_wait_begin(n);
+    while (tick_count < n) backend_idle();
+}
+
+void wait_ticks_and_reset(int n)
+{
+    wait_ticks(n);
+    tick_count = 0;
+}
+
+void reset_and_wait_ticks(int n)
+{
+    tick_count = 0;
+    wait_ticks(n);
+}

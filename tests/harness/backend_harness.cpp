@@ -1,0 +1,153 @@
+// The harness backend: the game library without a system driver, time that
+// advances only when a waiting loop asks, keys from the test.
+#define ALLEGRO312_KEEP_41_NAMES
+#include <cerrno>
+#include <cstdlib>
+#include <deque>
+
+#include "harness.h"
+#include "platform/allegro312.h"
+#include "platform/backend.h"
+#include "platform/quit_request.h"
+
+namespace harness {
+std::vector<SoundEvent> sounds;
+std::vector<MidiEvent> midis;
+std::vector<FadeEvent> fades;
+std::function<void(int)> on_wait;
+std::function<void(long)> on_tick;
+bool sound_card = true;
+long tick_limit = 50L * 1000 * 1000;
+
+namespace detail {
+bool system_installed = false;
+bool window = false;
+long sim_clock = 0;
+bool timeout = false;
+void (*timer_proc)() = nullptr;
+std::deque<int> key_buffer;
+}  // namespace detail
+}  // namespace harness
+
+using namespace harness;
+using namespace harness::detail;
+
+namespace {
+int hook_keypressed() { return key_buffer.empty() ? 0 : 1; }
+
+int hook_readkey()
+{
+    if (key_buffer.empty()) return 0;
+    int k = key_buffer.front();
+    key_buffer.pop_front();
+    return k;
+}
+}  // namespace
+
+int z312_allegro_init()
+{
+    if (system_installed) return 0;
+    set_uformat(U_ASCII);
+    int r = install_allegro(SYSTEM_NONE, &errno, atexit);
+    system_installed = r == 0;
+    return r;
+}
+
+void z312_allegro_exit()
+{
+    // The library stays installed for the next test; only the screen goes.
+    if (window) {
+        destroy_bitmap(screen);
+        screen = nullptr;
+        window = false;
+    }
+}
+
+int z312_install_timer() { return 0; }
+
+int z312_install_keyboard()
+{
+    install_keyboard_hooks(hook_keypressed, hook_readkey);
+    return 0;
+}
+
+int z312_install_mouse() { return -1; }
+
+int z312_install_int_ex(void (*proc)(), long)
+{
+    timer_proc = proc;
+    return 0;
+}
+
+int z312_set_gfx_mode(int, int w, int h, int, int)
+{
+    if (window) destroy_bitmap(screen);
+    screen = create_bitmap_ex(8, w, h);
+    clear_bitmap(screen);
+    window = true;
+    return 0;
+}
+
+int z312_install_sound(int, int, const char*)
+{
+    if (!sound_card) return -1;
+    static bool installed = install_sound(DIGI_NONE, MIDI_NONE, nullptr) == 0;
+    return installed ? 0 : -1;
+}
+
+int z312_load_midi_patches() { return 0; }
+
+// A fade ends on its target palette; the harness skips the steps between.
+void z312_fade_in(const RGB* p, int speed)
+{
+    fades.push_back({sim_clock, true, speed});
+    set_palette(p);
+}
+
+void z312_fade_out(int speed)
+{
+    fades.push_back({sim_clock, false, speed});
+    set_palette(black_palette);
+}
+
+int z312_play_sample(const SAMPLE* spl, int vol, int pan, int freq, int loop)
+{
+    sounds.push_back({sim_clock, spl, vol, pan, freq, loop});
+    return 0;
+}
+
+// A song "plays" until the test sets midi_pos negative or stops it.
+int z312_play_midi(MIDI* midi, int loop)
+{
+    midis.push_back({sim_clock, midi, loop, false});
+    midi_pos = midi ? 0 : -1;
+    return 0;
+}
+
+void z312_stop_midi()
+{
+    midis.push_back({sim_clock, nullptr, 0, true});
+    midi_pos = -1;
+}
+
+bool backend_has_window() { return window; }
+
+void backend_wait_begin(int ticks)
+{
+    throw_if_quit_requested();
+    if (on_wait) on_wait(ticks);
+    throw_if_quit_requested();
+}
+
+void backend_idle()
+{
+    throw_if_quit_requested();
+    ++sim_clock;
+    if (timer_proc) timer_proc();
+    if (on_tick) on_tick(sim_clock);
+    if (sim_clock >= tick_limit) {
+        timeout = true;
+        request_quit();
+    }
+    throw_if_quit_requested();
+}

@@ -1,0 +1,92 @@
+// The test harness: runs the game's screens in-process with no display and
+// no real time. The game code is the program's own; only the sources of time
+// and input differ. Time advances one tick per pass of a waiting loop, keys
+// come from the test, and everything the game asks of the machine (sounds,
+// songs, fades) is logged for the test to read.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/allegro312.h"
+
+namespace harness {
+
+struct SoundEvent {
+    long time;
+    const SAMPLE* sample;
+    int vol, pan, freq, loop;
+};
+struct MidiEvent {
+    long time;
+    const MIDI* midi;  // null for stop_midi
+    int loop;
+    bool stop;
+};
+struct FadeEvent {
+    long time;
+    bool in;
+    int speed;
+};
+
+extern std::vector<SoundEvent> sounds;
+extern std::vector<MidiEvent> midis;
+extern std::vector<FadeEvent> fades;
+
+// Called when a tick wait begins (the picture of a frame is complete), with
+// the wait's threshold; and after every simulated tick. Either may script
+// keys, read state, or call stop().
+extern std::function<void(int ticks)> on_wait;
+extern std::function<void(long now)> on_tick;
+
+// When false, install_sound fails as it does without a sound card.
+extern bool sound_card;
+// A run that reaches this many ticks is stopped (a screen waiting for a key
+// that the script never sends); timed_out() then tells.
+extern long tick_limit;
+
+// Back to a fresh state: logs, callbacks, key buffer, key[], time, the quit
+// request. Keeps the game library and the loaded resources.
+void reset();
+
+// The graphics phase as start-up leaves it, without loading anything: the
+// game library, keyboard and timer installed, the tick timer running, a
+// 320x200 screen, a black palette, the back buffer, transparent text, sound
+// on (or off when sound_card is false).
+void start_graphics();
+
+// Simulated ticks since the last reset.
+long now();
+bool timed_out();
+
+// Puts a keypress (scancode << 8 | character) into the key buffer.
+void press(int scancode, int ascii = 0);
+// Holds a key down in key[] (and, like the keyboard, puts a keypress in the
+// buffer unless told not to), or lets it go.
+void hold(int scancode, bool into_buffer = true);
+void release(int scancode);
+size_t keys_waiting();
+
+// Ends the run: the next wait or key read unwinds the screen.
+void stop();
+// Runs a screen; returns false when stop() (or the tick limit) ended it.
+bool run(const std::function<void()>& screen);
+
+// Places the random sequence as start-up does: its default start, advanced
+// by n draws.
+void place_random(unsigned n);
+
+// FNV-1a over the pixels of an 8-bit bitmap.
+uint64_t hash(const BITMAP* bmp);
+
+// Resources for tests that do not need the real data: every image a filled
+// box of its size class in a colour of its own, both fonts the library's
+// built-in font, every sample and song a distinct object.
+void load_stub_resources();
+
+// The sample played most recently, or null.
+const SAMPLE* last_sound();
+
+}  // namespace harness
