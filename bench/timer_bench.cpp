@@ -1,0 +1,78 @@
+// The frame timer on this machine, with the real backend: the tick rate, the
+// period and spread of a 10-tick wait-and-reset frame, and the processor
+// share of a process that does nothing but wait. Needs a display (the game
+// library's timer runs under its X11 system): xvfb-run -a build/bench/timer_bench
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "platform/allegro312.h"
+#include "shell/tick_timer.h"
+
+namespace {
+double seconds(clockid_t clock)
+{
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+constexpr double kMeasureSeconds = 6.0;
+constexpr int kFrameTicks = 10;
+}  // namespace
+
+int main()
+{
+    allegro_init();
+    install_timer();
+    install_tick_timer();
+
+    // Tick rate: let the counter run untouched.
+    tick_count = 0;
+    double t0 = seconds(CLOCK_MONOTONIC);
+    while (seconds(CLOCK_MONOTONIC) - t0 < kMeasureSeconds) {
+        timespec nap{0, 50 * 1000 * 1000};
+        nanosleep(&nap, nullptr);
+    }
+    int ticks = tick_count;
+    double elapsed = seconds(CLOCK_MONOTONIC) - t0;
+    double nominal = double(kPitHz) / double(kTickPitTicks);
+    std::printf("tick rate: %.2f Hz over %.1f s (nominal %.2f Hz)\n", ticks / elapsed, elapsed,
+                nominal);
+
+    // Frames paced by the wait-and-reset form, doing no work.
+    std::vector<double> periods;
+    wait_ticks_and_reset(kFrameTicks);
+    double cpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID);
+    double wall0 = seconds(CLOCK_MONOTONIC);
+    double last = wall0;
+    while (last - wall0 < kMeasureSeconds) {
+        wait_ticks_and_reset(kFrameTicks);
+        double now = seconds(CLOCK_MONOTONIC);
+        periods.push_back((now - last) * 1000.0);
+        last = now;
+    }
+    double cpu = seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+    double wall = last - wall0;
+
+    double mean = 0;
+    for (double p : periods) mean += p;
+    mean /= double(periods.size());
+    double var = 0;
+    for (double p : periods) var += (p - mean) * (p - mean);
+    double sd = std::sqrt(var / double(periods.size()));
+    std::sort(periods.begin(), periods.end());
+    auto pct = [&](double q) { return periods[size_t(q * double(periods.size() - 1))]; };
+    std::printf("10-tick frame: %zu frames, mean %.3f ms (nominal %.3f), sd %.3f ms, "
+                "min %.3f, p50 %.3f, p99 %.3f, max %.3f ms\n",
+                periods.size(), mean, 1000.0 * kFrameTicks / nominal, sd, periods.front(),
+                pct(0.5), pct(0.99), periods.back());
+    std::printf("CPU while waiting: %.1f %% of one core (timer thread included)\n",
+                100.0 * cpu / wall);
+    allegro_exit();
+    return 0;
+}
