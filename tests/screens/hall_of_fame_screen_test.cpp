@@ -33,6 +33,9 @@ void set_name(HISCORE& e, const char* text, size_t n) { std::memcpy(e.name, text
 
 TEST_F(HallOfFameScreen, DrawsTheTableWithShadowsPlainNamesAndColours)
 {
+    // Glyphs 24 pixels high: each row's shadow reaches into the next row,
+    // so the order of the passes shows.
+    font_small = screen_test::tall_font(3);
     struct Row {
         const char* name;  // as the screen must show it
         int32_t score;

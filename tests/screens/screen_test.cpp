@@ -1,6 +1,8 @@
 #include "screen_test.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include "hiscore/hiscore.h"
@@ -23,11 +25,36 @@ int differing_pixels(const BITMAP* actual, const BITMAP* expected, const std::st
     for (int y = 0; y < actual->h; ++y)
         for (int x = 0; x < actual->w; ++x)
             if (actual->line[y][x] != expected->line[y][x]) ++n;
-    if (n && !name.empty()) {
+    const bool keep = std::getenv("ZENTROK_SAVE_PICTURES") != nullptr;
+    if ((n || keep) && !name.empty()) {
         save_bitmap((name + ".actual.bmp").c_str(), const_cast<BITMAP*>(actual), default_palette);
         save_bitmap((name + ".expected.bmp").c_str(), const_cast<BITMAP*>(expected), default_palette);
     }
     return n;
+}
+
+FONT* tall_font(int scale)
+{
+    static std::map<int, FONT*> made;
+    FONT*& f = made[scale];
+    if (f) return f;
+    // The library's font-from-bitmap layout: one row of cells framed in
+    // colour 255, the first cell for the blank, then every code after it.
+    constexpr int kFirst = ' ', kLast = '~', kGlyphW = 8, kGlyphH = 8;
+    const int cell_h = kGlyphH * scale;
+    const int cells = kLast - kFirst + 1;
+    Bitmap sheet(create_bitmap_ex(8, cells * (kGlyphW + 1) + 1, cell_h + 2));
+    Bitmap glyph(create_bitmap_ex(8, kGlyphW, kGlyphH));
+    clear_to_color(sheet.get(), 255);
+    for (int i = 0; i < cells; ++i) {
+        const char text[2] = {char(kFirst + i), 0};
+        clear(glyph.get());
+        textout_ex(glyph.get(), font, text, 0, 0, 1, 0);
+        const int x0 = i * (kGlyphW + 1) + 1;
+        stretch_blit(glyph.get(), sheet.get(), 0, 0, kGlyphW, kGlyphH, x0, 1, kGlyphW, cell_h);
+    }
+    f = grab_font_from_bitmap(sheet.get());
+    return f;
 }
 
 int times_played(const SAMPLE* sample)

@@ -25,8 +25,14 @@ Bitmap copy_of(const BITMAP* src);
 
 // The number of pixels in which two bitmaps of the same size differ. When
 // they differ and a name is given, both are saved as <name>.actual.bmp and
-// <name>.expected.bmp in the working folder, in the VGA default palette.
+// <name>.expected.bmp in the working folder, in the VGA default palette
+// (always, when ZENTROK_SAVE_PICTURES is set).
 int differing_pixels(const BITMAP* actual, const BITMAP* expected, const std::string& name);
+
+// A stand-in font whose glyphs are the built-in font's stretched to the
+// given number of times its height, so that text rows overlap as they do in
+// the game's fonts. Made once per scale; lives to the end of the run.
+FONT* tall_font(int scale);
 
 // How many times the sample was played, and the samples in playing order.
 int times_played(const SAMPLE* sample);

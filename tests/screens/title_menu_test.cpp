@@ -197,15 +197,30 @@ TEST_F(MenuTest, EscWithTabShowsTheTableWhoseKeyReleaseLetsTheMenuGoOn)
     EXPECT_EQ(frames, 4);
 }
 
-TEST_F(MenuTest, UpAndDownTogetherOnHallOfFameMoveAwayAndBack)
+struct UpAndDown {
+    int item;  // where both are pressed
+    int selection;
+    int move_sounds;
+};
+
+struct UpAndDownTogether : MenuTest, ::testing::WithParamInterface<UpAndDown> {};
+
+TEST_P(UpAndDownTogether, UpIsTestedFirstAndDownSeesItsResult)
 {
-    hold_in_frame(2, {KEY_DOWN});
-    hold_in_frame(3, {KEY_UP, KEY_DOWN});
-    hold_in_frame(4, {KEY_ESC});
+    const UpAndDown& u = GetParam();
+    int frame = 2;
+    for (int i = 0; i < u.item; ++i) hold_in_frame(frame++, {KEY_DOWN});
+    hold_in_frame(frame++, {KEY_UP, KEY_DOWN});
+    hold_in_frame(frame, {KEY_ESC});
     ASSERT_TRUE(run_menu());
-    EXPECT_EQ(screen_test::played(), sounds_of({snd_posuv, snd_posuv, snd_posuv}));
-    EXPECT_EQ(shown, (std::vector<int>{0, 0, 1, 1}));
+    EXPECT_EQ(shown.back(), u.selection);
+    EXPECT_EQ(screen_test::times_played(snd_posuv), u.item + u.move_sounds);
+    EXPECT_EQ(int(harness::sounds.size()), u.item + u.move_sounds);
 }
+
+// On Hall of fame the selection goes to Game and back: two move sounds.
+INSTANTIATE_TEST_SUITE_P(Menu, UpAndDownTogether,
+                         ::testing::Values(UpAndDown{0, 1, 1}, UpAndDown{1, 1, 2}, UpAndDown{2, 2, 2}));
 
 TEST_F(MenuTest, WithoutASoundCardNothingSounds)
 {
