@@ -25,10 +25,11 @@ int differing_pixels(const BITMAP* actual, const BITMAP* expected, const std::st
     for (int y = 0; y < actual->h; ++y)
         for (int x = 0; x < actual->w; ++x)
             if (actual->line[y][x] != expected->line[y][x]) ++n;
-    const bool keep = std::getenv("ZENTROK_SAVE_PICTURES") != nullptr;
-    if ((n || keep) && !name.empty()) {
-        save_bitmap((name + ".actual.bmp").c_str(), const_cast<BITMAP*>(actual), default_palette);
-        save_bitmap((name + ".expected.bmp").c_str(), const_cast<BITMAP*>(expected), default_palette);
+    const char* dir = std::getenv("ZENTROK_PICTURES_DIR");
+    if (dir && !name.empty()) {
+        const std::string base = std::string(dir) + "/" + name;
+        save_bitmap((base + ".actual.bmp").c_str(), const_cast<BITMAP*>(actual), default_palette);
+        save_bitmap((base + ".expected.bmp").c_str(), const_cast<BITMAP*>(expected), default_palette);
     }
     return n;
 }

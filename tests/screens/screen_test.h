@@ -23,10 +23,9 @@ using Bitmap = std::unique_ptr<BITMAP, BitmapDeleter>;
 
 Bitmap copy_of(const BITMAP* src);
 
-// The number of pixels in which two bitmaps of the same size differ. When
-// they differ and a name is given, both are saved as <name>.actual.bmp and
-// <name>.expected.bmp in the working folder, in the VGA default palette
-// (always, when ZENTROK_SAVE_PICTURES is set).
+// The number of pixels in which two bitmaps of the same size differ. With
+// ZENTROK_PICTURES_DIR set, both are saved there as <name>.actual.bmp and
+// <name>.expected.bmp, in the VGA default palette, for a look.
 int differing_pixels(const BITMAP* actual, const BITMAP* expected, const std::string& name);
 
 // A stand-in font whose glyphs are the built-in font's stretched to the

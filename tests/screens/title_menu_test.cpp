@@ -173,6 +173,9 @@ TEST_P(Quitting, FinishesTheFrameThenFadesOutAndReturns)
     EXPECT_FALSE(harness::fades[1].in);
     EXPECT_EQ(harness::fades[1].speed, 4);
     EXPECT_EQ(calls.back(), "fade_out");
+    // The frame's end released the keys before the loop was left.
+    EXPECT_EQ(harness::keys_waiting(), 0u);
+    for (int k : q.keys) EXPECT_EQ(key[k], 0) << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(
