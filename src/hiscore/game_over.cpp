@@ -1,4 +1,69 @@
 #include "hiscore/game_over.h"
 
-// Placeholder until the screen is built.
-void game_over_screen() {}
+#include <array>
+
+#include "platform/allegro312.h"
+#include "shell/resources.h"
+#include "shell/screen_sound.h"
+#include "shell/startup.h"
+#include "shell/tick_timer.h"
+
+const char* const game_over_credits[4] = {
+    "Z-Team",
+    "www.zentrok.example",
+    "z-team@example.org",
+    "zentrok@example.net",
+};
+
+namespace {
+constexpr int kScreenW = 320;
+constexpr int kScreenH = 200;
+
+struct CENTRED_TEXT {
+    const char* text;
+    bool big;
+    int centre_x, y, colour;
+};
+// The second "HAHA !" covers the first but for a copy 4 right, 2 down.
+constexpr const char* kHaha = "HAHA !";
+const std::array<CENTRED_TEXT, 6> kTexts = {{
+    {kHaha, true, 160, 40, 214},
+    {kHaha, true, 156, 38, 40},
+    {game_over_credits[0], false, 160, 90, 11},
+    {game_over_credits[1], false, 160, 110, 10},
+    {game_over_credits[2], false, 160, 130, 14},
+    {game_over_credits[3], false, 160, 150, 14},
+}};
+
+constexpr int kTextTicks = 150;    // counted from the game's last frame
+constexpr int kTorchTicks = 50;    // each torch frame
+constexpr int kTorchFrames = 3;
+constexpr int kLeftTorchX = 20;
+constexpr int kRightTorchX = 290;
+constexpr int kTorchY = 50;
+}  // namespace
+
+void game_over_screen()
+{
+    for (const CENTRED_TEXT& t : kTexts)
+        textout_centre(screen, t.big ? font_big : font_small, t.text, t.centre_x, t.y, t.colour);
+    play_screen_sound(snd_theend);
+    wait_ticks_and_reset(kTextTicks);
+
+    // From here the back buffer carries the texts, so the torch frames need
+    // not draw them again.
+    blit(screen, draw_target, 0, 0, 0, 0, kScreenW, kScreenH);
+    clear_keybuf();
+
+    int frame = 0;
+    bool key_seen = false;
+    do {
+        draw_sprite(draw_target, img_fakla[frame], kLeftTorchX, kTorchY);
+        draw_sprite(draw_target, img_fakla[frame], kRightTorchX, kTorchY);
+        frame = (frame + 1) % kTorchFrames;
+        blit(draw_target, screen, 0, 0, 0, 0, kScreenW, kScreenH);
+        // Only looked at, not read: the key is left for the next screen.
+        if (keypressed()) key_seen = true;
+        wait_ticks_and_reset(kTorchTicks);
+    } while (!key_seen);
+}

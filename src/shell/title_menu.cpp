@@ -1,5 +1,108 @@
 #include "shell/title_menu.h"
 
-// Placeholder until the menu is built: returns at once, so the program goes
-// straight from start-up to shutdown.
-void title_menu() {}
+#include <array>
+
+#include "game/game.h"
+#include "hiscore/hall_of_fame_screen.h"
+#include "hiscore/hiscore.h"
+#include "platform/allegro312.h"
+#include "shell/menu_animation.h"
+#include "shell/resources.h"
+#include "shell/screen_sound.h"
+#include "shell/startup.h"
+#include "shell/tick_timer.h"
+
+namespace {
+struct MENU_ITEM {
+    const char* selected_text;
+    const char* text;
+    int text_y;
+    int cursor_y;
+};
+
+constexpr int kGame = 0;
+constexpr int kHallOfFame = 1;
+constexpr int kQuit = 2;
+constexpr std::array<MENU_ITEM, 3> kItems = {{
+    {"GAME", "Game", 80, 90},
+    {"HALL OF FAME", "Hall of fame", 110, 120},
+    {"QUIT", "Quit", 150, 160},
+}};
+
+constexpr int kSelectedColour = 68;
+constexpr int kOtherColour = 42;
+constexpr int kCursorX = 0;
+constexpr int kScreenW = 320;
+constexpr int kScreenH = 200;
+constexpr int kFrameTicks = 10;       // 37.29 menu frames a second at most
+constexpr int kAfterGameTicks = 40;   // counted from the game's last reset
+constexpr int kFadeSpeed = 4;
+constexpr int kMenuSong = 0;
+
+void draw_menu(int selection, float c)
+{
+    const MENU_ANIMATION a = menu_animation(c);
+    blit(img_intro, draw_target, 0, 0, 0, 0, kScreenW, kScreenH);
+    move_placed_sprite(title_logo, a.logo_x, a.logo_y);
+    for (int i = 0; i < int(kItems.size()); ++i) {
+        const MENU_ITEM& item = kItems[i];
+        if (i == selection) {
+            textout(draw_target, font_big, item.selected_text, a.selected_x, item.text_y, kSelectedColour);
+            rotate_sprite(draw_target, img_hviezda, kCursorX, item.cursor_y, a.cursor_angle);
+        } else {
+            textout(draw_target, font_big, item.text, a.other_x, item.text_y, kOtherColour);
+        }
+    }
+}
+}  // namespace
+
+void title_menu()
+{
+    int selection = kGame;
+    float frame_counter = 0.0f;   // never reset: the animation goes on after a game
+    bool start = true;            // start the song and fade in after the next picture
+    bool quit = false;
+
+    do {
+        wait_ticks_and_reset(kFrameTicks);
+        frame_counter += 1.0f;
+        draw_menu(selection, frame_counter);
+        blit(draw_target, screen, 0, 0, 0, 0, kScreenW, kScreenH);
+        if (start) {
+            play_midi(songs[kMenuSong], 1);
+            start = false;
+            fade_in(game_pal, kFadeSpeed);
+        }
+
+        // Every test reads key[] afresh: a screen called by an earlier test
+        // may have released the keys.
+        if (key[KEY_ENTER]) {
+            play_screen_sound(snd_vyber);
+            if (selection == kHallOfFame) show_hall_of_fame(hall_of_fame);
+            if (selection == kQuit) quit = true;
+        }
+        if (key[KEY_ENTER] && selection == kGame) {
+            // The Enter stays in the key buffer: the game's key tests are
+            // live from its first frame because of it.
+            stop_midi();
+            play_game();
+            wait_ticks_and_reset(kAfterGameTicks);
+            start = true;
+        }
+        if (key[KEY_TAB]) show_hall_of_fame(hall_of_fame);
+        if ((key[KEY_UP] || key[KEY_LEFT]) && selection > kGame) {
+            --selection;
+            play_screen_sound(snd_posuv);
+        }
+        if ((key[KEY_DOWN] || key[KEY_RIGHT]) && selection < kQuit) {
+            ++selection;
+            play_screen_sound(snd_posuv);
+        }
+        if (key[KEY_ESC]) quit = true;
+        // Releasing every key state here makes a key act once per press; a
+        // held key acts again only on the keyboard's own auto-repeat.
+        if (keypressed()) clear_keybuf();
+    } while (!quit);
+
+    fade_out(kFadeSpeed);
+}

@@ -1,4 +1,6 @@
-// The title menu: the program's main loop.
+// The title menu: the program's main loop. Shows the title picture with the
+// three items Game, Hall of fame and Quit until the player quits, then fades
+// the palette to black and returns, leaving the music playing.
 #pragma once
 
 void title_menu();

@@ -16,6 +16,7 @@ std::vector<MidiEvent> midis;
 std::vector<FadeEvent> fades;
 std::function<void(int)> on_wait;
 std::function<void(long)> on_tick;
+std::function<void(const char*)> on_event;
 bool sound_card = true;
 long tick_limit = 50L * 1000 * 1000;
 
@@ -33,6 +34,11 @@ using namespace harness;
 using namespace harness::detail;
 
 namespace {
+void event(const char* call)
+{
+    if (on_event) on_event(call);
+}
+
 int hook_keypressed() { return key_buffer.empty() ? 0 : 1; }
 
 int hook_readkey()
@@ -102,17 +108,20 @@ void z312_fade_in(const RGB* p, int speed)
 {
     fades.push_back({sim_clock, true, speed});
     set_palette(p);
+    event("fade_in");
 }
 
 void z312_fade_out(int speed)
 {
     fades.push_back({sim_clock, false, speed});
     set_palette(black_palette);
+    event("fade_out");
 }
 
 int z312_play_sample(const SAMPLE* spl, int vol, int pan, int freq, int loop)
 {
     sounds.push_back({sim_clock, spl, vol, pan, freq, loop});
+    event("play_sample");
     return 0;
 }
 
@@ -121,6 +130,7 @@ int z312_play_midi(MIDI* midi, int loop)
 {
     midis.push_back({sim_clock, midi, loop, false});
     midi_pos = midi ? 0 : -1;
+    event("play_midi");
     return 0;
 }
 
@@ -128,6 +138,7 @@ void z312_stop_midi()
 {
     midis.push_back({sim_clock, nullptr, 0, true});
     midi_pos = -1;
+    event("stop_midi");
 }
 
 bool backend_has_window() { return window; }

@@ -25,6 +25,7 @@ void reset()
     fades.clear();
     on_wait = nullptr;
     on_tick = nullptr;
+    on_event = nullptr;
     sound_card = true;
     tick_limit = 50L * 1000 * 1000;
     sim_clock = 0;
@@ -70,6 +71,8 @@ void hold(int scancode, bool into_buffer)
 void release(int scancode) { key[scancode] = 0; }
 
 size_t keys_waiting() { return key_buffer.size(); }
+
+std::vector<int> keys_in_buffer() { return {key_buffer.begin(), key_buffer.end()}; }
 
 void stop() { request_quit(); }
 

@@ -40,6 +40,10 @@ extern std::vector<FadeEvent> fades;
 // keys, read state, or call stop().
 extern std::function<void(int ticks)> on_wait;
 extern std::function<void(long now)> on_tick;
+// Called after every logged machine call, with its name: "play_sample",
+// "play_midi", "stop_midi", "fade_in", "fade_out". The screen is as the game
+// left it at that moment.
+extern std::function<void(const char* call)> on_event;
 
 // When false, install_sound fails as it does without a sound card.
 extern bool sound_card;
@@ -68,6 +72,8 @@ void press(int scancode, int ascii = 0);
 void hold(int scancode, bool into_buffer = true);
 void release(int scancode);
 size_t keys_waiting();
+// The keypresses waiting in the buffer, oldest first.
+std::vector<int> keys_in_buffer();
 
 // Ends the run: the next wait or key read unwinds the screen.
 void stop();

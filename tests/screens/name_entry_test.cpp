@@ -1,0 +1,119 @@
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "hiscore/hall_of_fame_screen.h"
+#include "screen_test.h"
+#include "shell/resources.h"
+#include "shell/startup.h"
+
+namespace {
+using screen_test::keypress;
+
+constexpr int kX = 100;
+constexpr int kY = 80;
+constexpr int kColour = 10;
+constexpr int kMaxLen = 13;
+
+// In this keyboard library the scancodes 1, 14 and 28 are A, N and 1, not
+// Esc, Backspace and Enter.
+static_assert(KEY_A == 1 && KEY_N == 14 && KEY_1 == 28, "the letters that look like control keys");
+
+int letter(char c) { return keypress(KEY_A + (c - 'A'), c); }
+const int kEnter = keypress(KEY_ENTER, '\r');
+const int kEsc = keypress(KEY_ESC, 27);
+const int kBackspace = keypress(KEY_BACKSPACE, 8);
+const int kLeftArrow = keypress(KEY_LEFT, 0);
+
+std::vector<int> typed(const std::string& text)
+{
+    std::vector<int> keys;
+    for (char c : text) keys.push_back(c >= 'A' && c <= 'Z' ? letter(c) : keypress(KEY_5, c));
+    return keys;
+}
+
+std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+struct Entry {
+    const char* what;
+    std::vector<int> keys;
+    std::string shown;   // on the screen before the last key
+    std::string stored;  // the name as a reader takes it, up to its zero byte
+};
+
+void PrintTo(const Entry& e, std::ostream* os) { *os << e.what; }
+
+struct NameEntry : screen_test::ScreenTest, ::testing::WithParamInterface<Entry> {};
+
+TEST_P(NameEntry, TypesShowsAndStoresTheName)
+{
+    const Entry& e = GetParam();
+    // The background the name is typed over, and a stale picture on screen.
+    clear_to_color(draw_target, 3);
+    rectfill(draw_target, 90, 70, 250, 110, 5);
+    const auto background = screen_test::copy_of(draw_target);
+    clear_to_color(screen, 200);
+    harness::press(KEY_Q, 'Q');  // typed before the entry: dropped
+
+    screen_test::Bitmap before_last;
+    const size_t last = e.keys.size() - 1;
+    screen_test::type_keys(e.keys, [&](size_t i) {
+        if (i == last) before_last = screen_test::copy_of(screen);
+    });
+    char name[kMaxLen + 1];
+    std::memset(name, 'Z', sizeof name);
+    ASSERT_TRUE(harness::run([&] { enter_name(kX, kY, kColour, name, kMaxLen); }));
+
+    EXPECT_EQ(std::string(name), e.stored);
+    // The name as text on the back buffer's picture, the cursor behind it.
+    auto expected = screen_test::copy_of(background.get());
+    textout_ex(expected.get(), font_small, e.shown.c_str(), kX, kY, kColour, -1);
+    textout_ex(expected.get(), font_small, "<", kX + text_length(font_small, e.shown.c_str()), kY, kColour, -1);
+    ASSERT_TRUE(before_last);
+    EXPECT_EQ(screen_test::differing_pixels(before_last.get(), expected.get(), std::string("name_") + e.what), 0);
+    // The back buffer is only read.
+    EXPECT_EQ(harness::hash(draw_target), harness::hash(background.get()));
+
+    // Every key sounds, the end sounds the select.
+    std::vector<const SAMPLE*> sounds(e.keys.size(), snd_posuv);
+    sounds.push_back(snd_vyber);
+    EXPECT_EQ(screen_test::played(), sounds);
+    for (const auto& s : harness::sounds) {
+        EXPECT_EQ(s.vol, 255);
+        EXPECT_EQ(s.pan, 127);
+        EXPECT_EQ(s.freq, 1000);
+        EXPECT_EQ(s.loop, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, NameEntry,
+    ::testing::Values(
+        Entry{"EnterKeepsTheName", typed("ZOE") + std::vector<int>{kEnter}, "ZOE", "ZOE"},
+        Entry{"EscStoresAnonymous", typed("ZOE") + std::vector<int>{kEsc}, "ZOE", "Anonymous"},
+        Entry{"EnterOnEmpty", {kEnter}, "", ""},
+        Entry{"BackspaceOnEmpty", {kBackspace, kEnter}, "", ""},
+        Entry{"BackspaceRemovesTheLast", typed("AB") + std::vector<int>{kBackspace, kEnter}, "A", "A"},
+        Entry{"ThirteenAtMost", typed("ABCDEFGHIJKLMNOP") + std::vector<int>{kEnter}, "ABCDEFGHIJKLM",
+              "ABCDEFGHIJKLM"},
+        Entry{"AKeyWithoutACharacterEndsTheShownName", typed("KL") + std::vector<int>{kLeftArrow} + typed("M") +
+                                                           std::vector<int>{kEnter},
+              "KL", "KL"},
+        Entry{"ThreeBackspacesAfterIt", typed("KL") + std::vector<int>{kLeftArrow} + typed("M") +
+                                            std::vector<int>{kBackspace, kBackspace, kBackspace, kEnter},
+              "K", "K"},
+        Entry{"AHiddenZeroByteTakesAPlaceUntilRemoved",
+              typed("ABCDEFGHIJKL") + std::vector<int>{kLeftArrow} + typed("X") + std::vector<int>{kBackspace} +
+                  typed("Y") + std::vector<int>{kEnter},
+              "ABCDEFGHIJKLY", "ABCDEFGHIJKLY"},
+        Entry{"FormatCharactersArePlainText", typed("%s%n") + std::vector<int>{kEnter}, "%s%n", "%s%n"},
+        Entry{"ScancodesOneFourteenTwentyEightAreKeysLikeAnyOther",
+              {keypress(KEY_A, 'a'), keypress(KEY_N, 'n'), keypress(KEY_1, '1'), kEnter}, "an1", "an1"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
