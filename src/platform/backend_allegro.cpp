@@ -18,6 +18,7 @@
 
 #include "platform/backend.h"
 #include "platform/quit_request.h"
+#include "platform/sound_defaults.h"
 #include "platform/window_scale.h"
 
 namespace {
@@ -117,7 +118,18 @@ int z312_set_gfx_mode(int /*card*/, int w, int h, int v_w, int v_h)
 
 int z312_install_sound(int digi, int midi, const char* cfg_path)
 {
-    return install_sound(digi, midi, cfg_path);
+    // With a patch set the synthesiser plays the songs, and install_sound
+    // fails when no sound device opens, as the game expects of a machine
+    // without a sound card.
+    apply_sound_defaults();
+    int r = install_sound(digi, midi, cfg_path);
+    // Without a patch set the library settles for a silent digital driver
+    // instead; that is no sound card all the same.
+    if (r == 0 && digi == DIGI_AUTODETECT && digi_card == DIGI_NONE) {
+        remove_sound();
+        return -1;
+    }
+    return r;
 }
 
 int z312_load_midi_patches() { return load_midi_patches(); }
