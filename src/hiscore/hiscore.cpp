@@ -115,6 +115,11 @@ mode_t mode_for(const std::string& path)
 void replace_file(const std::string& path, const unsigned char* data, size_t size)
 {
     std::string target = real_target(path);
+    // A file the player may not write stays as it is, as it would with a
+    // write in place.
+    if (faccessat(AT_FDCWD, target.c_str(), F_OK, 0) == 0 &&
+        faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return;
     std::string temp = target + ".XXXXXX";
     int fd = mkstemp(&temp[0]);
     if (fd < 0) return;

@@ -191,15 +191,19 @@ TEST_F(ScoreFile, AFailedSaveKeepsTheOldFile)
         // Nothing may be created in the folder.
         {"read-only folder", "ro/SCORE.DAT", [] { fs::permissions("ro", fs::perms(0555)); },
          [] { fs::permissions("ro", fs::perms(0755)); }},
+        // A file that may not be written is not replaced either.
+        {"read-only file", "rofile/SCORE.DAT", [] { fs::permissions("rofile/SCORE.DAT", fs::perms(0444)); },
+         [] { fs::permissions("rofile/SCORE.DAT", fs::perms(0644)); }},
         // The new file cannot take the old one's place.
         {"in the way", "busy/SCORE.DAT", [] {}, [] {}},
     };
     fs::create_directory("ro");
+    fs::create_directory("rofile");
     fs::create_directories("busy/SCORE.DAT");
     write_file("busy/SCORE.DAT/inside", old);
 
     for (const Case& c : cases) {
-        bool root_can_write = std::string(c.what) == "read-only folder" && geteuid() == 0;
+        bool root_can_write = std::string(c.what).rfind("read-only", 0) == 0 && geteuid() == 0;
         if (root_can_write) continue;  // permissions do not stop root
         fs::path folder = fs::path(c.path).parent_path();
         if (!fs::is_directory(c.path)) write_file(c.path, old);
