@@ -9,6 +9,7 @@
 #define ALLEGRO312_KEEP_41_NAMES
 #include "platform/allegro312.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +19,7 @@
 
 #include "platform/backend.h"
 #include "platform/quit_request.h"
+#include "platform/sound_defaults.h"
 #include "platform/window_scale.h"
 
 namespace {
@@ -117,7 +119,32 @@ int z312_set_gfx_mode(int /*card*/, int w, int h, int v_w, int v_h)
 
 int z312_install_sound(int digi, int midi, const char* cfg_path)
 {
-    return install_sound(digi, midi, cfg_path);
+    // With a patch set the synthesiser plays the songs, and install_sound
+    // fails when no sound device opens, as the game expects of a machine
+    // without a sound card.
+    apply_sound_defaults();
+    // The sound system's own library complains about a missing device on
+    // stderr, which would land in the middle of the loading log on the
+    // console; the game says it in its own words.
+    std::fflush(stderr);
+    int saved_stderr = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+        dup2(null, STDERR_FILENO);
+        close(null);
+    }
+    int r = install_sound(digi, midi, cfg_path);
+    if (saved_stderr >= 0) {
+        dup2(saved_stderr, STDERR_FILENO);
+        close(saved_stderr);
+    }
+    // Without a patch set the library settles for a silent digital driver
+    // instead; that is no sound card all the same.
+    if (r == 0 && digi == DIGI_AUTODETECT && digi_card == DIGI_NONE) {
+        remove_sound();
+        return -1;
+    }
+    return r;
 }
 
 int z312_load_midi_patches() { return load_midi_patches(); }

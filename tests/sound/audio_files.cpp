@@ -1,0 +1,109 @@
+#include "audio_files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+
+namespace {
+void put16(std::string& s, unsigned v)
+{
+    s += char(v & 0xFF);
+    s += char(v >> 8 & 0xFF);
+}
+void put32(std::string& s, unsigned long v)
+{
+    put16(s, unsigned(v & 0xFFFF));
+    put16(s, unsigned(v >> 16 & 0xFFFF));
+}
+void put32_be(std::string& s, unsigned long v)
+{
+    for (int i = 3; i >= 0; --i) s += char(v >> (8 * i) & 0xFF);
+}
+void save(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+}  // namespace
+
+void write_tone_wav(const std::string& path, double hz, double seconds, int rate)
+{
+    const double kPi = std::acos(-1.0);
+    std::string pcm;
+    for (int i = 0; i < int(seconds * rate); ++i)
+        pcm += char(128 + int(std::lround(100 * std::sin(2 * kPi * hz * i / rate))));
+    std::string w = "RIFF";
+    put32(w, 36 + pcm.size());
+    w += "WAVEfmt ";
+    put32(w, 16);
+    put16(w, 1);         // PCM
+    put16(w, 1);         // mono
+    put32(w, unsigned(rate));
+    put32(w, unsigned(rate));  // bytes a second
+    put16(w, 1);         // block align
+    put16(w, 8);         // bits
+    w += "data";
+    put32(w, pcm.size());
+    save(path, w + pcm);
+}
+
+void write_one_note_midi(const std::string& path, int note, double seconds)
+{
+    constexpr int kTicksPerBeat = 96;  // a beat is 0.5 s at the default tempo
+    unsigned ticks = unsigned(seconds * 2 * kTicksPerBeat);
+    std::string track;
+    track += std::string("\x00\xC0\x00", 3);                                   // program 1
+    track += std::string("\x00\x90", 2) + char(note) + char(127);             // note on
+    track += char(0x80 | (ticks >> 7)) + std::string(1, char(ticks & 0x7F));  // delta
+    track += std::string("\x80", 1) + char(note) + char(64);                  // note off
+    track += std::string("\x00\xFF\x2F\x00", 4);                               // end of track
+    std::string m = "MThd";
+    put32_be(m, 6);
+    m += std::string("\x00\x00\x00\x01\x00", 5) + char(kTicksPerBeat);
+    m += "MTrk";
+    put32_be(m, track.size());
+    save(path, m + track);
+}
+
+Capture Capture::read(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<unsigned char> b(std::istreambuf_iterator<char>(in), {});
+    Capture c;
+    for (size_t i = 0; i + 4 <= b.size(); i += 4) {
+        int left = (b[i] | b[i + 1] << 8) - 32768;
+        int right = (b[i + 2] | b[i + 3] << 8) - 32768;
+        c.mono.push_back((left + right) / 2.0);
+    }
+    return c;
+}
+
+double Capture::peak(double from, double to) const
+{
+    size_t a = std::min(mono.size(), size_t(from * kRate));
+    size_t b = std::min(mono.size(), size_t(to * kRate));
+    double p = 0;
+    for (size_t i = a; i < b; ++i) p = std::max(p, std::fabs(mono[i]));
+    return p;
+}
+
+double Capture::strongest_hz(double from, double to, double lo, double hi) const
+{
+    const double kPi = std::acos(-1.0);
+    size_t a = std::min(mono.size(), size_t(from * kRate));
+    size_t b = std::min(mono.size(), size_t(to * kRate));
+    double best_hz = 0, best = -1;
+    for (double hz = lo; hz <= hi; hz += 1) {
+        // Goertzel: the energy of one frequency.
+        double w = 2 * std::cos(2 * kPi * hz / kRate), s1 = 0, s2 = 0;
+        for (size_t i = a; i < b; ++i) {
+            double s0 = mono[i] + w * s1 - s2;
+            s2 = s1;
+            s1 = s0;
+        }
+        double power = s1 * s1 + s2 * s2 - w * s1 * s2;
+        if (power > best) best = power, best_hz = hz;
+    }
+    return best_hz;
+}

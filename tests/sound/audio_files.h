@@ -1,0 +1,26 @@
+// Tiny audio files for the real sound test, and the analysis of what the
+// sound driver wrote to its capture file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// An 8-bit mono WAV of a sine tone.
+void write_tone_wav(const std::string& path, double hz, double seconds, int rate = 22050);
+// A one-track MIDI song: program 1 on channel 1 plays one note for the
+// given time at 120 beats a minute.
+void write_one_note_midi(const std::string& path, int note, double seconds);
+
+// The capture as the driver writes it: unsigned 16-bit stereo frames at
+// 44100 Hz, mixed down to mono around zero.
+struct Capture {
+    static constexpr int kRate = 44100;
+    std::vector<double> mono;
+
+    static Capture read(const std::string& path);
+    double seconds() const { return double(mono.size()) / kRate; }
+    // The largest distance from silence between the two times.
+    double peak(double from, double to) const;
+    // The frequency from lo to hi Hz with the most energy between the two times.
+    double strongest_hz(double from, double to, double lo, double hi) const;
+};

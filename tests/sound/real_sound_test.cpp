@@ -1,0 +1,241 @@
+// The game's sound set-up on the real drivers of the game library: samples
+// through its digital driver, songs through its software synthesiser with the
+// patch set default.cfg of the folder the game runs in. The audio goes to a
+// file through the library's own configuration in a home folder of the test,
+// as a player's ~/.allegrorc would send it to a device.
+//
+// Each case runs the set-up in a child process of its own (a fresh library,
+// a fresh configuration), under the X server this program runs in.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "audio_files.h"
+#include "platform/allegro312.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kPiano = "/usr/share/midi/freepats/Tone_000/000_Acoustic_Grand_Piano.pat";
+constexpr double kToneHz = 440;      // the sample
+constexpr int kNoteC5 = 72;          // the song's one note
+constexpr double kNoteC5Hz = 523.25;
+// When the child plays what, in seconds after install_sound returned.
+constexpr double kSampleAt = 0.5, kSampleLength = 0.4;
+constexpr double kSongAt = 1.4, kSongLength = 1.0, kEnd = 2.7;
+// Room for the driver's buffering around those times.
+constexpr double kMargin = 0.1;
+// Below this distance from the silent value a stretch counts as silent.
+constexpr double kSilent = 8;
+
+double now()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+void sleep_until(double t)
+{
+    while (now() < t) usleep(1000);
+}
+
+struct Outcome {
+    bool installed = false;
+    bool finished = false;
+    std::string config_midi_card, config_patches;
+};
+
+// A game folder with default.cfg, and a home folder for the player's
+// configuration of the game library.
+struct RealSound : ::testing::Test {
+    fs::path root, home, game, capture;
+    std::string alsa_config;  // when set, the sound system's own configuration file
+
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/zentrok-sound-XXXXXX";
+        root = mkdtemp(tmpl);
+        home = root / "home";
+        game = root / "game";
+        capture = root / "capture.raw";
+        fs::create_directories(home);
+        fs::create_directories(game);
+        std::ofstream(game / "default.cfg") << "1 " << kPiano << "\n"
+                                            << "129-256 begin_multipatch default blank\n"
+                                            << "end_multipatch\n";
+        write_tone_wav((game / "tone.wav").string(), kToneHz, kSampleLength);
+        write_one_note_midi((game / "note.mid").string(), kNoteC5, kSongLength);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // The player's ~/.allegrorc: the given [sound] lines.
+    void player_config(const std::string& lines)
+    {
+        std::ofstream(home / ".allegrorc") << "[sound]\n" << lines;
+    }
+    std::string capture_lines() const
+    {
+        return "alsa_device = file:FILE=" + capture.string() + ",FORMAT=raw\n"
+               "alsa_fragsize = 441\nsound_bits = 16\nsound_stereo = 1\nsound_freq = 44100\n";
+    }
+
+    // What the game does at start-up, then a sample and a song at fixed times.
+    [[noreturn]] void child() const
+    {
+        std::freopen((root / "child.log").c_str(), "w", stderr);
+        std::ofstream report(root / "report");
+        if (chdir(game.c_str()) != 0) _exit(2);
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("ALLEGRO");
+        if (!alsa_config.empty()) setenv("ALSA_CONFIG_PATH", alsa_config.c_str(), 1);
+        allegro_init();
+        install_timer();
+        if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) {
+            report << "failed\n";
+            report.close();
+            _exit(0);
+        }
+        double t0 = now();
+        report << "installed\n"
+               << get_config_string("sound", "midi_card", "-") << "\n"
+               << get_config_string("sound", "patches", "-") << "\n";
+        load_midi_patches();
+        set_volume(255, 175);
+        SAMPLE* tone = load_wav("TONE.WAV");
+        MIDI* song = load_midi("Note.mid");
+        if (!tone || !song) _exit(3);
+        sleep_until(t0 + kSampleAt);
+        play_sample(tone, 255, 127, 1000, 0);
+        sleep_until(t0 + kSongAt);
+        play_midi(song, 0);
+        sleep_until(t0 + kEnd);
+        stop_midi();
+        report << "finished\n";
+        report.close();
+        allegro_exit();
+        _exit(0);
+    }
+
+    Outcome run() const
+    {
+        pid_t pid = fork();
+        if (pid == 0) child();
+        int status = 0;
+        double deadline = now() + 30;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                ADD_FAILURE() << "the child hung";
+                break;
+            }
+            usleep(10000);
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status << "\n"
+                                                                    << log();
+        Outcome o;
+        std::ifstream in(root / "report");
+        std::string line;
+        std::getline(in, line);
+        o.installed = line == "installed";
+        std::getline(in, o.config_midi_card);
+        std::getline(in, o.config_patches);
+        std::getline(in, line);
+        o.finished = line == "finished";
+        return o;
+    }
+
+    std::string log() const
+    {
+        std::ifstream in(root / "child.log");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+// Silent before the sample, the sample's tone while it plays, silent between,
+// the song's note while it plays.
+void expect_sample_then(const Capture& c, bool song_heard)
+{
+    ASSERT_GE(c.seconds(), kEnd - kMargin) << "the capture is short";
+    double song_from = kSongAt + kMargin, song_to = kSongAt + kSongLength - kMargin;
+    std::printf("capture %.2f s; peaks: before %.0f, sample %.0f at %.0f Hz, between %.0f, song %.0f at %.0f Hz\n",
+                c.seconds(), c.peak(0.05, kSampleAt - kMargin),
+                c.peak(kSampleAt + kMargin, kSampleAt + kSampleLength - kMargin),
+                c.strongest_hz(kSampleAt + kMargin, kSampleAt + kSampleLength - kMargin, 100, 2000),
+                c.peak(kSampleAt + kSampleLength + kMargin, kSongAt - kMargin / 2), c.peak(song_from, song_to),
+                c.strongest_hz(song_from, song_to, 100, 2000));
+    EXPECT_LT(c.peak(0.05, kSampleAt - kMargin), kSilent) << "before the sample";
+    EXPECT_GT(c.peak(kSampleAt + kMargin, kSampleAt + kSampleLength - kMargin), 1000) << "the sample";
+    EXPECT_NEAR(c.strongest_hz(kSampleAt + kMargin, kSampleAt + kSampleLength - kMargin, 100, 2000),
+                kToneHz, kToneHz * 0.02);
+    EXPECT_LT(c.peak(kSampleAt + kSampleLength + kMargin, kSongAt - kMargin / 2), kSilent) << "between";
+    if (song_heard) {
+        EXPECT_GT(c.peak(song_from, song_to), 1000) << "the song";
+        EXPECT_NEAR(c.strongest_hz(song_from, song_to, 100, 2000), kNoteC5Hz, kNoteC5Hz * 0.02);
+    } else {
+        EXPECT_LT(c.peak(song_from, song_to), kSilent) << "the song should be silent";
+    }
+}
+}  // namespace
+
+TEST_F(RealSound, SamplesAndSongsPlayWithoutAnyConfigurationOfTheirOwn)
+{
+    player_config(capture_lines());
+    Outcome o = run();
+    ASSERT_TRUE(o.installed) << log();
+    EXPECT_TRUE(o.finished);
+    EXPECT_EQ(o.config_midi_card, "DIGI");
+    EXPECT_EQ(o.config_patches, (game / "default.cfg").string());
+    expect_sample_then(Capture::read(capture.string()), true);
+}
+
+TEST_F(RealSound, NoDeviceMeansNoSoundCard)
+{
+    player_config("digi_card = ALSA\nalsa_device = nosuchpcm\n");
+    Outcome o = run();
+    EXPECT_FALSE(o.installed);
+}
+
+TEST_F(RealSound, NoDeviceAtAllMeansNoSoundCard)
+{
+    // A sound system that knows no device, and no OSS device beside it: the
+    // library's detection finds nothing, with our patch set or without one.
+    if (fs::exists("/dev/dsp")) GTEST_SKIP() << "this machine has an OSS device";
+    std::ofstream(root / "asound.conf") << "# no devices\n";
+    alsa_config = (root / "asound.conf").string();
+    EXPECT_FALSE(run().installed) << "with the patch set";
+    fs::remove(game / "default.cfg");
+    EXPECT_FALSE(run().installed) << "without a patch set";
+}
+
+TEST_F(RealSound, ThePlayersOwnOptionsWin)
+{
+    // The player's synthesiser choice: no MIDI driver at all.
+    player_config(capture_lines() + "midi_card = 0\n");
+    Outcome o = run();
+    ASSERT_TRUE(o.installed) << log();
+    EXPECT_EQ(o.config_midi_card, "0");
+    expect_sample_then(Capture::read(capture.string()), false);
+
+    // The player's patch set, which has no instrument for program 1.
+    fs::remove(capture);
+    std::ofstream(home / "mine.cfg") << "2 " << kPiano << "\n";
+    player_config(capture_lines() + "patches = " + (home / "mine.cfg").string() + "\n");
+    o = run();
+    ASSERT_TRUE(o.installed) << log();
+    EXPECT_EQ(o.config_midi_card, "DIGI");
+    EXPECT_EQ(o.config_patches, (home / "mine.cfg").string());
+    expect_sample_then(Capture::read(capture.string()), false);
+}
