@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <string>
 
 #include "platform/allegro312.h"
 #include "shell/resources.h"
@@ -43,18 +42,12 @@ constexpr int kClosingTicks = 50;  // the pause after the key
 
 constexpr char kAnonymous[] = "Anonymous";
 
-// A name field holds a zero byte within its 16 bytes when this program wrote
-// it; one from an outside file may not, so its text ends at the field's end.
-std::string field_text(const char (&field)[sizeof(HISCORE::name)])
-{
-    return std::string(field, strnlen(field, sizeof field));
-}
-
 void draw_row(const HISCORE& entry, int x_offset, int y, int name_colour, int score_colour,
               int ratio_colour)
 {
-    // A name is drawn as it is: it comes from the player or from the file.
-    textout(draw_target, font_small, field_text(entry.name).c_str(), kNameX + x_offset, y, name_colour);
+    // A name is drawn as it is: it comes from the player or from the file,
+    // whose field may lack its zero byte.
+    textout(draw_target, font_small, hiscore_name(entry).data(), kNameX + x_offset, y, name_colour);
     textprintf(draw_target, font_small, kScoreX + x_offset, y, score_colour, "%d", entry.score);
     textprintf(draw_target, font_small, kRatioX + x_offset, y, ratio_colour, "%d %c", entry.ratio, '%');
 }
