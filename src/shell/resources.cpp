@@ -30,7 +30,3 @@ SAMPLE* snd_hiscore = nullptr;
 MIDI* songs[5] = {};
 PALLETE game_pal;
 const char* const score_file_name = "SCORE.DAT";
-
-// Placeholder until the catalogue is built: loads nothing.
-void load_resources() {}
-void unload_resources() {}

@@ -55,9 +55,15 @@ void check_data_file(const char* name)
         pack_fclose(f);
         return;
     }
+    report_start_failure((std::string(name) + " not FOUND !").c_str());
+}
+
+void report_start_failure(const char* message)
+{
     load_failed = 1;
     textcolor(kBlink + kLightRed);
-    cprintf((std::string(name) + " not FOUND !\r\n").c_str());
+    cprintf(message);
+    cprintf("\r\n");
     cprintf("!!!!! ERROR !!!! - Press any key to continue !");
     textcolor(kLightGrey);
     clear_keybuf();
@@ -84,6 +90,7 @@ void init_game()
     if (load_failed) return;
 
     load_resources();
+    if (load_failed) return;  // a resource could not be loaded
     install_tick_timer();
     set_gfx_mode(GFX_AUTODETECT, 320, 200, 0, 0);
     set_color_depth(8);

@@ -18,6 +18,9 @@ extern const char* const kProgramText;  // "Zentrok v.: 1.5"
 
 void init_game();
 void check_data_file(const char* name);
+// A start-up that cannot go on: sets load_failed, shows the message in
+// blinking red with the request for a key, and waits for the key.
+void report_start_failure(const char* message);
 void shutdown_game();
 void print_exit_screen(const char* program_text);
 // Writes the text, then a carriage return and a line feed.

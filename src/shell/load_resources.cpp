@@ -1,0 +1,175 @@
+// Loading every resource at start-up, with its progress log, and freeing it
+// all at shutdown.
+#include <cstdlib>
+#include <string>
+
+#include "hiscore/hiscore.h"
+#include "loaders/gif_loader.h"
+#include "loaders/truetype_font.h"
+#include "platform/bios_clock.h"
+#include "platform/console.h"
+#include "shell/resources.h"
+#include "shell/startup.h"
+
+namespace {
+constexpr int kWhite = 15;
+constexpr int kLightRed = 12;
+
+struct FontEntry {
+    const char* file;
+    int points;
+    FONT** global;
+    const char* mark;
+};
+const FontEntry kFonts[] = {
+    {"Zentrok2.dat", 12, &font_small, "1,"},
+    {"Zentrok1.dat", 25, &font_big, "2"},
+};
+
+struct ImageEntry {
+    const char* object;
+    BITMAP** global;
+    const char* mark;
+};
+const ImageEntry kImages[] = {
+    {"Base1", &player_base.bmp, ">"},   {"Rocket1", &img_rocket1, "+"},
+    {"Rocket2", &img_rocket2, "+"},     {"Alien1", &img_alien1, "+"},
+    {"Alien2", &img_alien2, "+"},       {"Star1", &img_star[0], "+"},
+    {"Star2", &img_star[1], "+"},       {"Star3", &img_star[2], "+"},
+    {"Hviezda", &img_hviezda, "+"},     {"Fire", &img_fire, "+"},
+    {"Fakla1", &img_fakla[0], "+"},     {"Fakla2", &img_fakla[1], "+"},
+    {"Fakla3", &img_fakla[2], "+"},     {"Lekar", &img_lekar, "+"},
+    {"Minca", &img_minca, "+"},         {"Logo", &title_logo.bmp, "+"},
+    {"Intro", &img_intro, "+"},         {"Score", &img_score, "<"},
+};
+
+struct SampleEntry {
+    const char* object;
+    SAMPLE** global;
+    const char* mark;
+};
+const SampleEntry kSamples[] = {
+    {"Rocket", &snd_rocket, "*"}, {"Hitbase", &snd_hitbase, "-"}, {"Send", &snd_send, "="},
+    {"Hit", &snd_hit, "{"},       {"Theend", &snd_theend, ":"},   {"Army", &snd_army, "-"},
+    {"Heal", &snd_heal, ")"},     {"Coin", &snd_coin, "K"},       {"Posuv", &snd_posuv, " :"},
+    {"Vyber", &snd_vyber, "-"},   {"HiScore", &snd_hiscore, "D"},
+};
+
+struct SongEntry {
+    const char* object;
+    const char* mark;  // none after the last
+};
+const SongEntry kSongs[5] = {
+    {"Music1", "o"}, {"Music2", "O"}, {"Music3", "o"}, {"Music4", "."}, {"Music5", ""},
+};
+
+std::string object_name(const char* object) { return std::string("Zentrok.dat#") + object; }
+
+// A resource that did not load ends the start-up, as a missing data file
+// does: drawing with a null image or font later would crash.
+bool failed(const void* loaded, const std::string& name)
+{
+    if (loaded) return false;
+    cprintf("\r\n");
+    report_start_failure((name + " not LOADED !").c_str());
+    return true;
+}
+
+// Frees whatever has been loaded, in the order of the catalogue.
+void free_resources()
+{
+    stop_midi();
+    destroy_bitmap(buffer);
+    destroy_placed_sprite(title_logo);
+    destroy_placed_sprite(player_base);
+    if (font_small) destroy_font(font_small);
+    if (font_big) destroy_font(font_big);
+    for (BITMAP* b : {img_intro, img_score, img_rocket1, img_rocket2, img_alien1, img_alien2,
+                      img_fire, img_star[0], img_star[1], img_star[2], img_hviezda,
+                      img_fakla[0], img_fakla[1], img_fakla[2], img_lekar, img_minca})
+        destroy_bitmap(b);
+    if (sound_enabled)
+        for (const SampleEntry& s : kSamples) destroy_sample(*s.global);
+    if (music_enabled)
+        for (MIDI* m : songs) destroy_midi(m);
+}
+
+// After a failed load nothing stays behind, and no global points at freed
+// memory.
+void forget_resources()
+{
+    free_resources();
+    buffer = nullptr;
+    title_logo.bmp = player_base.bmp = nullptr;
+    font_small = font_big = nullptr;
+    for (const ImageEntry& i : kImages) *i.global = nullptr;
+    for (const SampleEntry& s : kSamples) *s.global = nullptr;
+    for (MIDI*& m : songs) m = nullptr;
+}
+
+bool load_all()
+{
+    // The random sequence starts at one of 1000 places, chosen by the time of day.
+    for (unsigned n = bios_tick_count() % 1000u; n > 0; --n) random();
+
+    textcolor(kWhite);
+    cprintf("Fonts ");
+    for (const FontEntry& f : kFonts) {
+        *f.global = load_truetype_font(f.file, f.points, f.points, 0);
+        if (failed(*f.global, f.file)) return false;
+        cprintf(f.mark);
+    }
+    console_line(" - OK");
+
+    hiscore_reset(hall_of_fame);
+    hiscore_load(hall_of_fame, score_file_name);
+
+    cprintf("Loading images ");
+    for (const ImageEntry& i : kImages) {
+        *i.global = read_gif_bitmap(object_name(i.object).c_str(), game_pal);
+        if (failed(*i.global, object_name(i.object))) return false;
+        cprintf(i.mark);
+    }
+    console_line("");
+
+    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) {
+        music_enabled = 0;
+        sound_enabled = 0;
+        textcolor(kLightRed);
+        console_line("Damn ! No sound card !");
+    }
+    textcolor(kWhite);
+    if (sound_enabled) {
+        cprintf("OK ! I'm loading sounds ");
+        for (const SampleEntry& s : kSamples) {
+            *s.global = load_wav(object_name(s.object).c_str());
+            if (failed(*s.global, object_name(s.object))) return false;
+            cprintf(s.mark);
+        }
+    }
+    console_line("");
+
+    if (music_enabled) {
+        load_midi_patches();
+        cprintf("Loading music...");
+        for (int i = 0; i < 5; ++i) {
+            songs[i] = load_midi(object_name(kSongs[i].object).c_str());
+            if (failed(songs[i], object_name(kSongs[i].object))) return false;
+            cprintf(kSongs[i].mark);
+        }
+        set_volume(255, 175);
+    }
+    return true;
+}
+}  // namespace
+
+void load_resources()
+{
+    if (!load_all()) forget_resources();
+}
+
+void unload_resources()
+{
+    hiscore_save(hall_of_fame, score_file_name);
+    free_resources();
+}
