@@ -16,6 +16,8 @@ std::vector<MidiEvent> midis;
 std::vector<FadeEvent> fades;
 std::function<void(int)> on_wait;
 std::function<void(long)> on_tick;
+std::function<void(bool)> on_fade;
+std::function<void(const SoundEvent&)> on_sound;
 bool sound_card = true;
 long tick_limit = 50L * 1000 * 1000;
 
@@ -102,17 +104,20 @@ void z312_fade_in(const RGB* p, int speed)
 {
     fades.push_back({sim_clock, true, speed});
     set_palette(p);
+    if (on_fade) on_fade(true);
 }
 
 void z312_fade_out(int speed)
 {
     fades.push_back({sim_clock, false, speed});
     set_palette(black_palette);
+    if (on_fade) on_fade(false);
 }
 
 int z312_play_sample(const SAMPLE* spl, int vol, int pan, int freq, int loop)
 {
     sounds.push_back({sim_clock, spl, vol, pan, freq, loop});
+    if (on_sound) on_sound(sounds.back());
     return 0;
 }
 
