@@ -10,25 +10,36 @@
 
 namespace harness {
 namespace {
-constexpr int kBaseWidth = 44;
 constexpr int kShipHalf = 25;
 
-// -1 to move left, +1 right, 0 to stay, for a wanted x of the base.
-int towards(int target)
-{
-    if (target < player_base.x - 3) return -1;
-    if (target > player_base.x + 3) return +1;
-    return 0;
-}
+constexpr int kBaseMinX = -2, kBaseMaxX = 274, kBaseStep = 6;
+// Bombs below this row are watched: 20 frames from the base's rows.
+constexpr int kBombWatchY = 80;
 
-// A bomb that will reach the base's rows soon above the base's reach.
-const BOMB* threat()
+// Whether a bomb at or below min_y is about to reach a base standing at x
+// (the bomb box, two pixels wider on each side).
+bool hit_soon(int x, int min_y)
 {
     for (const BOMB& b : bombs)
-        if (b.active && b.y > 100 && b.y < 180 && b.x > player_base.x - 30 &&
-            b.x < player_base.x + kBaseWidth + 15)
-            return &b;
-    return nullptr;
+        if (b.active && b.y >= min_y && b.y < 180 && b.x > x - 17 && b.x < x + 46) return true;
+    return false;
+}
+
+// The reachable base position nearest to the wanted one that no falling
+// bomb threatens.
+int safe_goal(int wanted)
+{
+    int best = player_base.x;
+    int best_distance = 1 << 30;
+    for (int x = kBaseMinX; x <= kBaseMaxX; x += kBaseStep) {
+        if (hit_soon(x, kBombWatchY)) continue;
+        int d = std::abs(x - wanted);
+        if (d < best_distance) {
+            best = x;
+            best_distance = d;
+        }
+    }
+    return best;
 }
 
 const BONUS* catchable()
@@ -49,22 +60,19 @@ int lead()
 void scripted_player(int frame, const PlayerOptions& options)
 {
     if (frame == 0) press(KEY_ENTER, 13);
-    int move = 0;
-    bool fire = false;
-    if (const BOMB* b = threat()) {
-        move = b->x + 7 < player_base.x + kBaseWidth / 2 ? +1 : -1;
-        if (player_base.x >= 270 && move > 0) move = -1;
-        if (player_base.x <= 0 && move < 0) move = +1;
-    } else if (const BONUS* c = catchable()) {
-        move = towards(c->x - 10);
-    } else {
-        int aim = lead();
-        move = towards(aim - kRocketOffsetX - 2);
-        fire = std::abs(aim - (player_base.x + kRocketOffsetX)) < 12;
-    }
+    int aim = lead();
+    int wanted = aim - kRocketOffsetX - 2;
+    if (const BONUS* c = catchable()) wanted = c->x - 10;
+    // Under a bomb: out by the shortest way. Else towards the wanted place,
+    // but never into a bomb's path.
+    bool careless = frame % 1000 < options.careless_per_1000;
+    bool threatened = !careless && hit_soon(player_base.x, kBombWatchY);
+    int goal = careless ? wanted : safe_goal(threatened ? player_base.x : wanted);
+    int move = goal < player_base.x ? -1 : goal > player_base.x ? +1 : 0;
+    if (!careless && !threatened && move != 0 && hit_soon(player_base.x + move * kBaseStep, kBombWatchY)) move = 0;
     key[KEY_LEFT] = move < 0;
     key[KEY_RIGHT] = move > 0;
-    key[KEY_SPACE] = fire;
+    key[KEY_SPACE] = std::abs(aim - (player_base.x + kRocketOffsetX)) < 12;
     key[KEY_F1] = options.immortal;
     key[KEY_F2] = options.song_change_every > 0 && frame % options.song_change_every == 0;
 }
