@@ -31,7 +31,7 @@ constexpr int32_t kCoinOffset = 5;
 // Draws the new pass's height, then its side: from the left on an odd roll.
 void start_pass()
 {
-    alien_y = random() % kAlienHeights;
+    alien_y = int32_t(random() % kAlienHeights);
     if (random() % 2 == 1) {
         alien_x = kAlienEnterLeftX;
         alien_dir = +1;

@@ -25,7 +25,7 @@ constexpr int kFrameTicks = 10;  // 26.82 ms a frame
 constexpr int kFadeSpeed = 4;
 constexpr int kSongCount = 5;
 // The rocket is on the ship when the ship's corner lies strictly inside this
-// box around the rocket's corner: the ship's 50x35 image, the rocket's width.
+// box around the rocket's corner.
 constexpr int32_t kHitRight = 5;
 constexpr int32_t kHitLeft = 50;
 constexpr int32_t kHitDepth = 35;
