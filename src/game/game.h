@@ -5,6 +5,7 @@
 
 extern int32_t score;
 extern int32_t lives;
+// Whole numbers kept in single precision; hit_ratio divides them.
 extern float kills;
 extern float aliens_launched;
 

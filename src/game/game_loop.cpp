@@ -1,10 +1,150 @@
+#include <cstdlib>
+
+#include "game/alien.h"
+#include "game/base_and_rocket.h"
+#include "game/bonuses.h"
+#include "game/end_of_game.h"
 #include "game/game.h"
+#include "game/screen_size.h"
+#include "game/sound_effect.h"
+#include "game/stars.h"
+#include "hiscore/game_over.h"
+#include "shell/resources.h"
+#include "shell/startup.h"
+#include "shell/tick_timer.h"
 
-int32_t score = 0;
-int32_t lives = 0;
-float kills = 0.0f;
-float aliens_launched = 0.0f;
+namespace {
+constexpr int32_t kStartLives = 4;
+constexpr int32_t kCheatLives = 255;  // F1
+constexpr int32_t kBaseStep = 6;      // pixels per frame while an arrow is held
+// The base moves left while its x is above this and right while its x is at
+// most this, which keeps it within -2 to 274.
+constexpr int32_t kBaseLeftStop = 0;
+constexpr int32_t kBaseRightStop = 271;
+constexpr int kFrameTicks = 10;  // 26.82 ms a frame
+constexpr int kFadeSpeed = 4;
+constexpr int kSongCount = 5;
+// The rocket is on the ship when the ship's corner lies strictly inside this
+// box around the rocket's corner.
+constexpr int32_t kHitRight = 5;
+constexpr int32_t kHitLeft = 50;
+constexpr int32_t kHitDepth = 35;
+static_assert(kBombSlots == kStarCount && kBonusSlots == kStarCount,
+              "the start of a game clears the three tables in one pass");
 
-// Placeholder until the game is built.
-void play_game() {}
-int32_t hit_ratio() { return 0; }
+void blit_to_screen() { blit(buffer, screen, 0, 0, 0, 0, kScreenWidth, kScreenHeight); }
+
+// Everything a game depends on is set here; only the random sequence, the
+// song and the key buffer carry over from before.
+void reset_game()
+{
+    for (int i = 0; i < kStarCount; ++i) {
+        bombs[i].active = 0;
+        bonuses[i].state = 0;
+        stars[i].frame = 1;
+        stars[i].x = int32_t(random() % kScreenWidth);
+        stars[i].y = int32_t(random() % kScreenHeight);
+    }
+    kills = 0.0f;
+    aliens_launched = 0.0f;
+    next_heal_score = kFirstHealScore;
+    alien_dir = 1;
+    lives = kStartLives;
+    score = 0;
+    place_sprite(player_base, kBaseStartX, kBaseY);
+    alien_x = 0;
+    alien_y = int32_t(random() % kAlienHeights);
+    rocket_cooldown = 0;
+    explosion_frames = 0;
+    rocket_speed = 0;
+    rocket_y = kRocketParkedY;
+}
+
+// The picture behind the fade-in: no status line, no ready rocket, the stars
+// already moved once.
+void draw_first_picture()
+{
+    clear(buffer);
+    update_stars();
+    draw_alien();
+    update_rocket();
+    draw_player_base();
+    blit_to_screen();
+}
+
+// The keys are tested only while a keypress waits in the buffer. The game
+// never reads it, so after the first keypress every held key acts in every
+// frame to the end of the game.
+void read_keys(bool& game_over)
+{
+    if (!keypressed()) return;
+    if (key[KEY_LEFT] && player_base.x > kBaseLeftStop) player_base.x -= kBaseStep;
+    if (key[KEY_RIGHT] && player_base.x <= kBaseRightStop) player_base.x += kBaseStep;
+    if (key[KEY_SPACE] && rocket_speed == 0) fire_rocket();
+    if (key[KEY_ESC]) game_over = true;
+    if (key[KEY_F1]) lives = kCheatLives;
+    if (key[KEY_F2]) stop_midi();
+}
+
+// The rocket, after this frame's move, is on the ship (all four strict).
+bool rocket_on_alien()
+{
+    return alien_x < rocket_x + kHitRight && alien_x > rocket_x - kHitLeft &&
+           alien_y < rocket_y && alien_y > rocket_y - kHitDepth;
+}
+
+void draw_status_line()
+{
+    textprintf(buffer, font_small, 1, 0, 15, "Score : %d", score);
+    textprintf(buffer, font_small, 126, 0, 11, "Lifes: %d", lives);
+    textprintf(buffer, font_small, 210, 0, 12, "Ratio: %d %c", hit_ratio(), '%');
+}
+
+// Keeps a song playing: a random one of the five whenever none plays. Null
+// songs (no music) start nothing, so the draw is then made every frame.
+void keep_song_playing()
+{
+    if (midi_pos >= 0) return;
+    long r = random();
+    play_midi(songs[r % kSongCount], 0);
+}
+
+// One frame, in its fixed order; returns true once the game is over.
+bool play_frame()
+{
+    bool game_over = false;
+    (void)random();  // drawn and discarded in every frame
+    clear(buffer);
+    if (rocket_cooldown != 0) rocket_cooldown -= 1;
+    read_keys(game_over);
+    update_stars();
+    update_bonuses();
+    move_alien();
+    update_bombs();
+    draw_alien();
+    update_rocket();
+    draw_player_base();
+    if (rocket_cooldown == 0) draw_ready_rocket();
+    if (rocket_on_alien()) alien_shot();
+    update_explosion();
+    draw_status_line();
+    blit_to_screen();
+    if (lives <= 0) game_over = true;
+    wait_ticks_and_reset(kFrameTicks);
+    keep_song_playing();
+    return game_over;
+}
+}  // namespace
+
+void play_game()
+{
+    fade_out(kFadeSpeed);
+    reset_game();
+    draw_first_picture();
+    fade_in(game_pal, kFadeSpeed);
+    play_sound_effect(snd_army);
+    while (!play_frame()) {
+    }
+    game_over_screen();
+    end_of_game();
+}

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <map>
 
 #include "platform/quit_request.h"
 #include "shell/resources.h"
@@ -14,6 +15,8 @@ extern bool window;
 extern long sim_clock;
 extern bool timeout;
 extern std::deque<int> key_buffer;
+extern long draws;
+extern std::map<long, long> replaced_draws;
 }  // namespace detail
 
 using namespace detail;
@@ -26,6 +29,8 @@ void reset()
     on_wait = nullptr;
     on_tick = nullptr;
     on_event = nullptr;
+    draws = 0;
+    replaced_draws.clear();
     sound_card = true;
     tick_limit = 50L * 1000 * 1000;
     sim_clock = 0;
@@ -91,6 +96,8 @@ void place_random(unsigned n)
 {
     srandom(1);
     for (unsigned i = 0; i < n; ++i) random();
+    draws = 0;
+    replaced_draws.clear();
 }
 
 uint64_t hash(const BITMAP* bmp)

@@ -81,8 +81,21 @@ void stop();
 bool run(const std::function<void()>& screen);
 
 // Places the random sequence as start-up does: its default start, advanced
-// by n draws.
+// by n draws. Counting of draws (random_draws) starts again from 0 and
+// replaced draws are forgotten.
 void place_random(unsigned n);
+
+// The harness stands between the program and the C library's random(): it
+// counts every draw since the sequence was last placed (or since reset) and
+// can replace chosen draws.
+long random_draws();
+// Draw number n (0 is the first draw after place_random) returns value in
+// place of the sequence's. The sequence still advances, so the draws after it
+// are the ones they would have been.
+void set_draw(long n, long value);
+// The values of draws start to start + count - 1 after place_random(0), read
+// from a copy of the sequence (the program's own is left as it is).
+std::vector<long> random_sequence(unsigned start, size_t count);
 
 // FNV-1a over the pixels of an 8-bit bitmap.
 uint64_t hash(const BITMAP* bmp);

@@ -1,0 +1,41 @@
+#include "game/end_of_game.h"
+
+#include "game/game.h"
+#include "game/screen_size.h"
+#include "game/sound_effect.h"
+#include "hiscore/hall_of_fame_screen.h"
+#include "hiscore/hiscore.h"
+#include "shell/resources.h"
+#include "shell/startup.h"
+
+namespace {
+constexpr int kNameX = 100;
+constexpr int kNameY = 80;
+constexpr int kNameColour = 10;
+constexpr int kNameLength = 13;  // characters; the buffer adds a zero byte
+constexpr int kFadeSpeed = 4;
+
+// The prompt goes into the back buffer only; the name entry's first pass
+// shows it.
+void draw_name_prompt()
+{
+    blit(img_score, draw_target, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+    textprintf(draw_target, font_small, 130, 20, 14, "Hi-Score");
+    // A dark copy one pixel up and left of the bright one.
+    textprintf(draw_target, font_small, 89, 49, 211, "Enter your name");
+    textprintf(draw_target, font_small, 90, 50, 12, "Enter your name");
+}
+}  // namespace
+
+void end_of_game()
+{
+    if (hiscore_qualifies(hall_of_fame, score)) {
+        char name[kNameLength + 1] = {};
+        draw_name_prompt();
+        play_sound_effect(snd_hiscore);
+        enter_name(kNameX, kNameY, kNameColour, name, kNameLength);
+        hiscore_insert(hall_of_fame, name, score, hit_ratio());
+        show_hall_of_fame(hall_of_fame);
+    }
+    fade_out(kFadeSpeed);
+}
