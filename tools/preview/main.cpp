@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
         preview::write_png(out + "/title.png", screen_bmp, pal, kScale);
         preview::compose_title(screen_bmp, art, 8, 1);
         preview::write_png(out + "/title_hall_of_fame.png", screen_bmp, pal, kScale);
-        preview::compose_game(screen_bmp, art);
+        preview::compose_game(screen_bmp, art, false);
         preview::write_png(out + "/game.png", screen_bmp, pal, kScale);
         preview::compose_hall_of_fame(screen_bmp, art);
         preview::write_png(out + "/hall_of_fame.png", screen_bmp, pal, kScale);

@@ -42,7 +42,7 @@ void compose_title(BITMAP* out, const Art& a, int c, int selected) {
     }
 }
 
-void compose_game(BITMAP* out, const Art& a) {
+void compose_game(BITMAP* out, const Art& a, bool last_frame) {
     clear_to_color(out, 0);
     // twinkling stars at different steps of their cycle, two rotating ones
     static const int kStars[][3] = {{22, 40, 2}, {61, 131, 5}, {97, 24, 9}, {143, 168, 3}, {188, 92, 7},
@@ -53,14 +53,22 @@ void compose_game(BITMAP* out, const Art& a) {
     }
     rotate_sprite(out, I(a, "Hviezda"), 40, 84, itofix(84));
     rotate_sprite(out, I(a, "Hviezda"), 276, 160, itofix(160));
-    draw_sprite(out, I(a, "Lekar"), 212, 58);     // heal falling
-    draw_sprite(out, I(a, "Minca"), 81, 122);     // coin swaying down
-    draw_sprite(out, I(a, "Alien2"), 176, 96);    // bombs
-    draw_sprite(out, I(a, "Alien2"), 118, 150);
+    draw_sprite(out, I(a, "Lekar"), 212, 58);   // heal falling
+    draw_sprite(out, I(a, "Minca"), 81, 122);   // coin swaying down
+    draw_sprite(out, I(a, "Alien2"), 176, 96);  // bombs
+    if (!last_frame) draw_sprite(out, I(a, "Alien2"), 118, 150);
     rotate_sprite(out, I(a, "Alien1"), 166, 46, itofix(166));
-    draw_sprite(out, I(a, "Rocket2"), 143, 96);   // rocket in flight
-    draw_sprite(out, I(a, "Base1"), 130, 180);
-    status_line(out, a, 27, 3, 71);
+    if (last_frame) {
+        // the bomb that took the last life has just struck the base
+        draw_sprite(out, I(a, "Base1"), 130, 180);
+        draw_sprite(out, I(a, "Rocket1"), 143, 156);
+        draw_sprite(out, I(a, "Fire"), 118, 166);
+        status_line(out, a, 27, 0, 71);
+    } else {
+        draw_sprite(out, I(a, "Rocket2"), 143, 96);  // rocket in flight
+        draw_sprite(out, I(a, "Base1"), 130, 180);
+        status_line(out, a, 27, 3, 71);
+    }
 }
 
 void compose_hall_of_fame(BITMAP* out, const Art& a) {
@@ -91,7 +99,7 @@ void compose_hall_of_fame(BITMAP* out, const Art& a) {
 }
 
 void compose_game_over(BITMAP* out, const Art& a) {
-    compose_game(out, a);
+    compose_game(out, a, true);
     draw_text_centre(out, a.font_big, "HAHA !", 160, 40, 214);
     draw_text_centre(out, a.font_big, "HAHA !", 156, 38, 40);
     draw_text_centre(out, a.font_small, "Zentrok team", 160, 90, 11);

@@ -20,8 +20,10 @@ struct Art {
 // The title menu at frame count c with the given item selected.
 void compose_title(BITMAP* out, const Art& art, int c, int selected);
 // A game in full swing: stars, a heal and a coin falling, bombs, the
-// spinning alien, a rocket in flight, the base and the status line.
-void compose_game(BITMAP* out, const Art& art);
+// spinning alien, a rocket in flight, the base and the status line. The
+// last frame of a game has instead the ready rocket on the base and the
+// explosion of the bomb that took the last life.
+void compose_game(BITMAP* out, const Art& art, bool last_frame);
 // The hall of fame over its background, with a table of sample games.
 void compose_hall_of_fame(BITMAP* out, const Art& art);
 // The game-over texts over the last game frame, then the torches after
