@@ -109,14 +109,16 @@ TEST(Images, FlyingRocketsTipIsItsTopRow) {
     EXPECT_GT(top_ink, 0);
 }
 
-TEST(Images, TwinkleStarsGrowAboutOneCentre) {
+TEST(Images, TwinkleStarsGrowAndShrinkAboutOneCentre) {
+    // The cycle shows Star1, Star2, Star3, then Star1 again: the star flares
+    // to Star2 and fades through Star3, in one box so its centre stays put.
     const auto &s1 = image("Star1"), &s2 = image("Star2"), &s3 = image("Star3");
     EXPECT_EQ(s1.width, s2.width);
     EXPECT_EQ(s2.width, s3.width);
     EXPECT_EQ(s1.height, s2.height);
     EXPECT_EQ(s2.height, s3.height);
-    EXPECT_LT(ink(s1), ink(s2));
-    EXPECT_LT(ink(s2), ink(s3));
+    EXPECT_LT(ink(s1), ink(s3));
+    EXPECT_LT(ink(s3), ink(s2));
 }
 
 TEST(Images, TorchFramesPaintTheSamePixels) {

@@ -1,7 +1,7 @@
 // zentrok_preview DATA_DIR OUT_DIR: composes the title menu, a game frame,
 // the hall of fame and the game-over screen from the built data files, as
 // the game places them, and saves them as PNGs (twice the size), together
-// with a sheet of the alien ship at sixteen angles.
+// with the name entry and a sheet of the alien ship at sixteen angles.
 #define ALLEGRO_NO_COMPATIBILITY
 #include <allegro.h>
 
@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
         preview::write_png(out + "/game.png", screen_bmp, pal, kScale);
         preview::compose_hall_of_fame(screen_bmp, art);
         preview::write_png(out + "/hall_of_fame.png", screen_bmp, pal, kScale);
+        preview::compose_name_entry(screen_bmp, art);
+        preview::write_png(out + "/name_entry.png", screen_bmp, pal, kScale);
         preview::compose_game_over(screen_bmp, art);
         preview::write_png(out + "/game_over.png", screen_bmp, pal, kScale);
         alien_sheet(out + "/alien_angles.png", art, pal);

@@ -98,6 +98,15 @@ void compose_hall_of_fame(BITMAP* out, const Art& a) {
     }
 }
 
+void compose_name_entry(BITMAP* out, const Art& a) {
+    blit(I(a, "Score"), out, 0, 0, 0, 0, 320, 200);
+    draw_text(out, a.font_small, "Hi-Score", 130, 20, 14);
+    draw_text(out, a.font_small, "Enter your name", 89, 49, 211);
+    draw_text(out, a.font_small, "Enter your name", 90, 50, 12);
+    draw_text(out, a.font_small, "Katka", 100, 80, 10);
+    draw_text(out, a.font_small, "<", 100 + a.font_small.text_length("Katka"), 80, 10);
+}
+
 void compose_game_over(BITMAP* out, const Art& a) {
     compose_game(out, a, true);
     draw_text_centre(out, a.font_big, "HAHA !", 160, 40, 214);

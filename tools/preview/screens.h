@@ -26,6 +26,8 @@ void compose_title(BITMAP* out, const Art& art, int c, int selected);
 void compose_game(BITMAP* out, const Art& art, bool last_frame);
 // The hall of fame over its background, with a table of sample games.
 void compose_hall_of_fame(BITMAP* out, const Art& art);
+// The name entry after a good game, over the hall of fame's background.
+void compose_name_entry(BITMAP* out, const Art& art);
 // The game-over texts over the last game frame, then the torches after
 // their first three frames (each drawn over the last).
 void compose_game_over(BITMAP* out, const Art& art);
