@@ -5,7 +5,7 @@
 #include "game/base_and_rocket.h"
 #include "game/bonuses.h"
 #include "game/game.h"
-#include "game/sound_effect.h"
+#include "shell/sound_effect.h"
 #include "shell/resources.h"
 #include "shell/startup.h"
 

@@ -1,6 +1,6 @@
 #include "game/base_and_rocket.h"
 
-#include "game/sound_effect.h"
+#include "shell/sound_effect.h"
 #include "shell/resources.h"
 #include "shell/startup.h"
 

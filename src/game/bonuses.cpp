@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "game/game.h"
-#include "game/sound_effect.h"
+#include "shell/sound_effect.h"
 #include "shell/resources.h"
 #include "shell/startup.h"
 

@@ -2,7 +2,7 @@
 
 #include "game/game.h"
 #include "game/screen_size.h"
-#include "game/sound_effect.h"
+#include "shell/sound_effect.h"
 #include "hiscore/hall_of_fame_screen.h"
 #include "hiscore/hiscore.h"
 #include "shell/resources.h"

@@ -6,7 +6,7 @@
 #include "game/end_of_game.h"
 #include "game/game.h"
 #include "game/screen_size.h"
-#include "game/sound_effect.h"
+#include "shell/sound_effect.h"
 #include "game/stars.h"
 #include "hiscore/game_over.h"
 #include "shell/resources.h"

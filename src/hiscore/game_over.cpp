@@ -4,7 +4,7 @@
 
 #include "platform/allegro312.h"
 #include "shell/resources.h"
-#include "shell/screen_sound.h"
+#include "shell/sound_effect.h"
 #include "shell/startup.h"
 #include "shell/tick_timer.h"
 
@@ -47,7 +47,7 @@ void game_over_screen()
 {
     for (const CENTRED_TEXT& t : kTexts)
         textout_centre(screen, t.big ? font_big : font_small, t.text, t.centre_x, t.y, t.colour);
-    play_screen_sound(snd_theend);
+    play_sound_effect(snd_theend);
     wait_ticks_and_reset(kTextTicks);
 
     // From here the back buffer carries the texts, so the torch frames need

@@ -6,7 +6,7 @@
 
 #include "platform/allegro312.h"
 #include "shell/resources.h"
-#include "shell/screen_sound.h"
+#include "shell/sound_effect.h"
 #include "shell/startup.h"
 #include "shell/tick_timer.h"
 
@@ -67,7 +67,7 @@ void show_hall_of_fame(const HISCORE* table)
     wait_ticks(kShowTicks);
     clear_keybuf();
     readkey();
-    play_screen_sound(snd_vyber);
+    play_sound_effect(snd_vyber);
     reset_and_wait_ticks(kClosingTicks);
     clear_keybuf();
 }
@@ -86,7 +86,7 @@ void enter_name(int x, int y, int colour, char* name, int max_len)
         textout(screen, font_small, "<", x + text_length(font_small, name), y, colour);
 
         const int k = readkey();
-        play_screen_sound(snd_posuv);
+        play_sound_effect(snd_posuv);
         const int scancode = k >> 8;
         if (scancode == KEY_BACKSPACE) {
             if (length > 0) name[--length] = 0;
@@ -105,5 +105,5 @@ void enter_name(int x, int y, int colour, char* name, int max_len)
             name[length] = 0;
         }
     }
-    play_screen_sound(snd_vyber);
+    play_sound_effect(snd_vyber);
 }

@@ -8,7 +8,7 @@
 #include "platform/allegro312.h"
 #include "shell/menu_animation.h"
 #include "shell/resources.h"
-#include "shell/screen_sound.h"
+#include "shell/sound_effect.h"
 #include "shell/startup.h"
 #include "shell/tick_timer.h"
 
@@ -77,7 +77,7 @@ void title_menu()
         // Every test reads key[] afresh: a screen called by an earlier test
         // may have released the keys.
         if (key[KEY_ENTER]) {
-            play_screen_sound(snd_vyber);
+            play_sound_effect(snd_vyber);
             if (selection == kHallOfFame) show_hall_of_fame(hall_of_fame);
             if (selection == kQuit) quit = true;
         }
@@ -92,11 +92,11 @@ void title_menu()
         if (key[KEY_TAB]) show_hall_of_fame(hall_of_fame);
         if ((key[KEY_UP] || key[KEY_LEFT]) && selection > kGame) {
             --selection;
-            play_screen_sound(snd_posuv);
+            play_sound_effect(snd_posuv);
         }
         if ((key[KEY_DOWN] || key[KEY_RIGHT]) && selection < kQuit) {
             ++selection;
-            play_screen_sound(snd_posuv);
+            play_sound_effect(snd_posuv);
         }
         if (key[KEY_ESC]) quit = true;
         // Releasing every key state here makes a key act once per press; a

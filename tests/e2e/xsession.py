@@ -73,10 +73,46 @@ class XSession:
         values = dict(line.split("=", 1) for line in out.split())
         return int(values["WIDTH"]), int(values["HEIGHT"])
 
+    def key(self, keysym, hold=0.12):
+        """A key pressed and held as a person holds it: the screens that read
+        the key states once a frame see it."""
+        self.run(["xdotool", "keydown", keysym])
+        time.sleep(hold)
+        self.run(["xdotool", "keyup", keysym])
+
+    def type_text(self, text, gap=0.08):
+        for ch in text:
+            self.key(ch if ch.isalnum() else {"%": "percent", " ": "space"}[ch])
+            time.sleep(gap)
+
     def screenshot(self, path):
         xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.display],
                              capture_output=True, check=True).stdout
         subprocess.run(["convert", "xwd:-", path], input=xwd, check=True)
+
+
+def allegro_config(home, capture=None, no_device=False):
+    """The player's own Allegro configuration, in a home folder of the
+    test's: the sound captured to a raw file, or no usable sound device."""
+    lines = ["[sound]"]
+    if capture:
+        lines += ["alsa_device = file:FILE=%s,FORMAT=raw" % capture, "alsa_fragsize = 441"]
+    if no_device:
+        lines += ["digi_card = ALSA", "alsa_device = nosuchpcm"]
+    with open(os.path.join(home, ".allegrorc"), "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def capture_levels(path, rate=44100, window=0.25):
+    """The peak distance from silence of each window of a raw capture
+    (unsigned 16-bit little-endian stereo: silence is 32768)."""
+    import array
+    with open(path, "rb") as f:
+        raw = f.read()
+    data = array.array("H", raw[:len(raw) // 2 * 2])
+    step = int(rate * window) * 2
+    return [max((abs(v - 32768) for v in data[i:i + step]), default=0)
+            for i in range(0, len(data), step)]
 
 
 class GameFolder:
@@ -101,3 +137,52 @@ class GameFolder:
 def stop(proc, sig=signal.SIGTERM, timeout=10):
     proc.send_signal(sig)
     return proc.wait(timeout)
+
+
+class Picture:
+    """A screenshot of the game's window, read in game pixels (320x200)."""
+
+    def __init__(self, xs, window):
+        self.w, self.h = xs.geometry(window)
+        xwd = subprocess.run(["xwd", "-id", str(window), "-silent", "-display", xs.display],
+                             capture_output=True, check=True).stdout
+        self.rgb = subprocess.run(["convert", "xwd:-", "-depth", "8", "rgb:-"], input=xwd,
+                                  capture_output=True, check=True).stdout
+        self.xwd = xwd
+        self.scale = self.w // 320
+
+    def pixel(self, x, y):
+        """The colour of game pixel (x, y): the middle of its scaled square."""
+        px = x * self.scale + self.scale // 2
+        py = y * self.scale + self.scale // 2
+        i = (py * self.w + px) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def count(self, colour, x0, y0, x1, y1):
+        """How many game pixels of the box [x0, x1) x [y0, y1) show the colour."""
+        return sum(1 for y in range(y0, y1) for x in range(x0, x1)
+                   if same_colour(self.pixel(x, y), colour))
+
+    def save_png(self, path):
+        subprocess.run(["convert", "xwd:-", path], input=self.xwd, check=True)
+
+
+def game_palette(datafile):
+    """The palette every image of the datafile carries, as the window shows
+    it: the 6-bit components the game keeps, scaled to 8 bits."""
+    with open(datafile, "rb") as f:
+        data = f.read()
+    at = data.index(b"GIF8")
+    flags = data[at + 10]
+    assert flags & 0x80, "the first image has no global colour table"
+    table = data[at + 13:at + 13 + 3 * 256]
+
+    def shown(c8):
+        return c8 // 4 * 255 // 63
+
+    return [tuple(shown(c) for c in table[i * 3:i * 3 + 3]) for i in range(256)]
+
+
+def same_colour(a, b, tolerance=2):
+    """The X server's scaling of 6-bit components may round either way."""
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))

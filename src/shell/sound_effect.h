@@ -1,5 +1,6 @@
-// The game's sound effects: each sample plays once at the given volume, in
-// the middle, at its own rate, and only while sound is on.
+// Every sound effect of the game and its screens: each sample plays once at
+// the given volume (255 unless said otherwise), in the middle, at its own
+// rate, and only while sound is on.
 #pragma once
 
 #include "platform/allegro312.h"
