@@ -1,0 +1,23 @@
+// Where the next decoded pixel of a GIF image goes: left to right along a
+// row, rows in order, or in the four passes of an interlaced image.
+#pragma once
+
+#include "platform/allegro312.h"
+
+struct GIF_PEN {
+    BITMAP* bitmap;
+    int left, top, width, height;  // the image rectangle
+    int x;
+    long y;     // runs on below the image when the data holds too many pixels
+    int step;   // row step: 1, or 8, 8, 4, 2 in the interlace passes
+    int pass;   // 0 to 3 while interlacing, 4 once the passes are over
+};
+
+// Puts the pen at the image's top-left corner, for a plain or an interlaced
+// image.
+void gif_start_pen(GIF_PEN& pen, BITMAP* bitmap, int left, int top, int width, int height,
+                   bool interlaced);
+
+// Sets the pixel under the pen (pixels outside the bitmap are dropped) and
+// moves the pen on.
+void gif_plot(GIF_PEN& pen, int value);
