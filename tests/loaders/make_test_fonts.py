@@ -11,8 +11,10 @@ Writes:
   windows_unicode_first.ttf the same with the two maps' identifiers swapped:
                             (3, 1) first, mapping "A" to "B", then (0, 0)
   lacking_codes.ttf         every map without "A" and "z"
-  oversized_glyphs.ttf      "W" a box 40 pixels wide (the raster holds 32), "T" a
-                            box 3 pixels wide from 8 below to 20 above the baseline
+  test_glyphs.ttf           "W" a box 40 pixels wide (the raster holds 32), "T" a
+                            box 3 pixels wide from 8 below to 20 above the baseline,
+                            "I" a stem 0.3 pixels wide and "-" a bar 0.3 pixels high,
+                            each between two rows (columns) of pixel centres
   vga8_16ppem.txt           for each code 32-127: "code width", then 18 rows of
                             '#' (ink) and '.', as the loader must lay them out
 """
@@ -145,7 +147,9 @@ def main():
     font = TTFont(source)
     font["glyf"][normal[ord("W")]] = box(0, 0, 40 * UNITS_PER_PIXEL, 8 * UNITS_PER_PIXEL)
     font["glyf"][normal[ord("T")]] = box(0, -8 * UNITS_PER_PIXEL, 3 * UNITS_PER_PIXEL, 20 * UNITS_PER_PIXEL)
-    save(font, f"{out}/oversized_glyphs.ttf")
+    font["glyf"][normal[ord("I")]] = box(260, 200, 290, 800)
+    font["glyf"][normal[ord("-")]] = box(100, 360, 600, 390)
+    save(font, f"{out}/test_glyphs.ttf")
 
     open(f"{out}/vga8_16ppem.txt", "w").write(expected_glyphs(base))
 

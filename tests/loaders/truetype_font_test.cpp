@@ -210,7 +210,7 @@ TEST_F(TrueTypeFont, CharacterMapRules)
 
 TEST_F(TrueTypeFont, InkOutsideTheRasterIsCut)
 {
-    OWNED_FONT f = load(test_font("oversized_glyphs.ttf"), 12);
+    OWNED_FONT f = load(test_font("test_glyphs.ttf"), 12);
     ASSERT_NE(f, nullptr);
     // "W": 40 pixels of ink, a 41-pixel bitmap, ink only where the 32-pixel
     // raster reaches.
@@ -227,6 +227,32 @@ TEST_F(TrueTypeFont, InkOutsideTheRasterIsCut)
         EXPECT_EQ(std::vector<int>(tall.at.begin() + 4 * y, tall.at.begin() + 4 * y + 4),
                   (std::vector<int>{ink, ink, ink, 0}))
             << "row " << y;
+}
+
+TEST_F(TrueTypeFont, ThinStrokesKeepTheirDropOutsButNotTheirStubs)
+{
+    // A stem and a bar 0.3 pixels thick that miss every pixel centre: drop-
+    // out control turns pixels on for them (the bar only through the second
+    // sweep), except at their two ends, the stubs.
+    OWNED_FONT f = load(test_font("test_glyphs.ttf"), 12);
+    ASSERT_NE(f, nullptr);
+    auto ink_map = [&](const char* text) {
+        const PIXELS p = draw(f.get(), text);
+        std::vector<std::string> rows;
+        for (int y = 0; y < p.h; ++y) {
+            std::string r;
+            for (int x = 0; x < p.w; ++x) r += p(x, y) ? '#' : '.';
+            rows.push_back(r);
+        }
+        return rows;
+    };
+    // The stem crosses the centres of rows 6 to 11 (2.5 to 7.5 pixels above
+    // the baseline); the bar those of columns 0 to 4.
+    std::vector<std::string> stem(18, ".."), bar(18, "......");
+    for (int y = 7; y <= 10; ++y) stem[size_t(y)] = "#.";
+    bar[10] = ".###..";
+    EXPECT_EQ(ink_map("I"), stem);
+    EXPECT_EQ(ink_map("-"), bar);
 }
 
 TEST_F(TrueTypeFont, FileNameMatchesWithoutRegardToCase)
