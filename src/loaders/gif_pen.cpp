@@ -38,12 +38,8 @@ void gif_start_pen(GIF_PEN& pen, BITMAP* bitmap, int left, int top, int width, i
     pen.pass = interlaced ? 0 : passes;
 }
 
-void gif_plot(GIF_PEN& pen, int value)
+void gif_next_row(GIF_PEN& pen)
 {
-    // Same result as leaving it to putpixel's clipping; the test keeps a pen
-    // far below the bitmap from wrapping round when narrowed to int.
-    if (pen.x < pen.bitmap->w && pen.y < pen.bitmap->h) putpixel(pen.bitmap, pen.x, int(pen.y), value);
-    if (++pen.x < pen.left + pen.width) return;
     pen.x = pen.left;
     pen.y += pen.step;
     if (pen.pass < passes && pen.y >= pen.top + pen.height) next_pass(pen);

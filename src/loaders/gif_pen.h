@@ -18,6 +18,15 @@ struct GIF_PEN {
 void gif_start_pen(GIF_PEN& pen, BITMAP* bitmap, int left, int top, int width, int height,
                    bool interlaced);
 
+// Moves the pen from the end of a row to the start of the next.
+void gif_next_row(GIF_PEN& pen);
+
 // Sets the pixel under the pen (pixels outside the bitmap are dropped) and
-// moves the pen on.
-void gif_plot(GIF_PEN& pen, int value);
+// moves the pen on. Inline: it runs once per pixel.
+inline void gif_plot(GIF_PEN& pen, int value)
+{
+    // Same result as leaving it to putpixel's clipping; the test keeps a pen
+    // far below the bitmap from wrapping round when narrowed to int.
+    if (pen.x < pen.bitmap->w && pen.y < pen.bitmap->h) putpixel(pen.bitmap, pen.x, int(pen.y), value);
+    if (++pen.x >= pen.left + pen.width) gif_next_row(pen);
+}
