@@ -64,6 +64,8 @@ int build_string(const DECODER& d, int code)
 
 void emit(GIF_PEN& pen, int length)
 {
+    // Data that runs on far past the image costs no time.
+    if (gif_pen_below_bitmap(pen)) return;
     for (int i = 0; i < length; ++i) gif_plot(pen, string_buffer[i]);
 }
 

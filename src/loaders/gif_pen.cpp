@@ -3,9 +3,9 @@
 #include <array>
 
 namespace {
-// The rows of an interlaced image come in four passes: every 8th row from
-// row 0, every 8th from row 4, every 4th from row 2, every 2nd from row 1.
-constexpr int passes = 4;
+// The four passes: every 8th row from row 0, every 8th from row 4, every
+// 4th from row 2, every 2nd from row 1.
+constexpr int passes = GIF_INTERLACE_PASSES;
 constexpr std::array<int, passes> pass_first_row = {0, 4, 2, 1};
 constexpr std::array<int, passes> pass_row_step = {8, 8, 4, 2};
 

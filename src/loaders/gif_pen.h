@@ -4,6 +4,9 @@
 
 #include "platform/allegro312.h"
 
+// An interlaced image comes in four passes over its rows.
+constexpr int GIF_INTERLACE_PASSES = 4;
+
 struct GIF_PEN {
     BITMAP* bitmap;
     int left, top, width, height;  // the image rectangle
@@ -18,6 +21,13 @@ struct GIF_PEN {
 void gif_start_pen(GIF_PEN& pen, BITMAP* bitmap, int left, int top, int width, int height,
                    bool interlaced);
 
+// True once no later pixel of the image can land in the bitmap: the pen is
+// below it and no interlace pass will bring it back up.
+inline bool gif_pen_below_bitmap(const GIF_PEN& pen)
+{
+    return pen.pass >= GIF_INTERLACE_PASSES && pen.y >= pen.bitmap->h;
+}
+
 // Moves the pen from the end of a row to the start of the next.
 void gif_next_row(GIF_PEN& pen);
 
@@ -25,8 +35,8 @@ void gif_next_row(GIF_PEN& pen);
 // moves the pen on. Inline: it runs once per pixel.
 inline void gif_plot(GIF_PEN& pen, int value)
 {
-    // Same result as leaving it to putpixel's clipping; the test keeps a pen
-    // far below the bitmap from wrapping round when narrowed to int.
+    // Same result as leaving it to putpixel's clipping; checking first keeps
+    // a pen far below the bitmap from wrapping round when narrowed to int.
     if (pen.x < pen.bitmap->w && pen.y < pen.bitmap->h) putpixel(pen.bitmap, pen.x, int(pen.y), value);
     if (++pen.x >= pen.left + pen.width) gif_next_row(pen);
 }
