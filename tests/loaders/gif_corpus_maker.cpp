@@ -118,7 +118,7 @@ std::vector<File> corpus()
         {"giflib_layers.gif", true, 90, 70, 3,
          {{0, 0, 90, 70, false, 0, 3, false},
           {20, 10, 50, 30, true, 1, 4, false},
-          {45, 25, 37, 41, true, 7, 5, true},
+          {45, 40, 37, 41, true, 7, 5, true},   // interlaced, crosses the bottom edge
           {70, 50, 37, 30, false, 5, 6, false}},  // crosses the screen's right and bottom edges
          true},
         {"giflib_local_only.gif", true, 50, 50, 0,
