@@ -1,0 +1,121 @@
+#include "loaders/gif_stream.h"
+
+#include <climits>
+#include <cstdint>
+
+#include "loaders/gif_code_reader.h"
+#include "loaders/gif_lzw.h"
+#include "loaders/gif_pen.h"
+
+namespace {
+constexpr int gif_signature_gi = 0x4749;  // "GI", read big-endian
+constexpr int gif_signature_f = 0x46;     // "F"
+constexpr int version_bytes = 3;          // "87a" or "89a", not looked at
+constexpr int screen_tail_bytes = 2;      // background colour, aspect ratio
+constexpr int has_colour_table = 0x80;
+constexpr int colour_table_bits = 0x07;
+constexpr int interlaced_flag = 0x40;
+
+constexpr int image_introducer = 0x2C;
+constexpr int extension_introducer = 0x21;
+constexpr int trailer = 0x3B;
+constexpr int graphic_control_label = 0xF9;
+constexpr int graphic_control_head = 1;  // its block size
+constexpr int graphic_control_tail = 3;  // delay time, transparent colour
+
+// The library's 6-bit palette components from the file's 8-bit ones.
+constexpr int component_shift = 2;
+
+int colour_table_size(int flags) { return 1 << ((flags & colour_table_bits) + 1); }
+
+// Reads a colour table into the first entries of pal; the entries beyond it
+// keep what they held. False when the file ends inside it.
+bool read_colour_table(PACKFILE* f, int entries, RGB* pal)
+{
+    for (int i = 0; i < entries; ++i) {
+        int r = pack_getc(f), g = pack_getc(f), b = pack_getc(f);
+        if (r == EOF || g == EOF || b == EOF) return false;
+        pal[i].r = uint8_t(r >> component_shift);
+        pal[i].g = uint8_t(g >> component_shift);
+        pal[i].b = uint8_t(b >> component_shift);
+    }
+    return true;
+}
+
+// Skips an extension after its introducer; its contents have no effect.
+// False when the file ends inside it.
+bool skip_extension(PACKFILE* f)
+{
+    int label = pack_getc(f);
+    if (label == EOF) return false;
+    if (label == graphic_control_label) {
+        pack_fseek(f, graphic_control_head);
+        pack_getc(f);  // packed fields: disposal and transparency are not used
+        pack_fseek(f, graphic_control_tail);
+    }
+    for (int length = pack_getc(f); length != 0; length = pack_getc(f)) {
+        if (length == EOF) return false;
+        pack_fseek(f, length);
+    }
+    return true;
+}
+
+// Reads an image descriptor after its introducer and decodes the image into
+// the bitmap. False when the rest of the file cannot be read as GIF blocks:
+// it ends inside the descriptor or the colour table, or the image has a
+// minimum code size outside the standard's range.
+bool read_image(PACKFILE* f, BITMAP* bmp, RGB* pal)
+{
+    const int left = pack_igetw(f), top = pack_igetw(f);
+    const int width = pack_igetw(f), height = pack_igetw(f);
+    const int flags = pack_getc(f);
+    if (left == EOF || top == EOF || width == EOF || height == EOF || flags == EOF) return false;
+    if ((flags & has_colour_table) && !read_colour_table(f, colour_table_size(flags), pal))
+        return false;
+
+    const int min_code_size = pack_getc(f);
+    if (min_code_size < GIF_MIN_CODE_SIZE_LOWEST || min_code_size > GIF_MIN_CODE_SIZE_HIGHEST)
+        return false;
+
+    GIF_PEN pen;
+    gif_start_pen(pen, bmp, left, top, width, height, flags & interlaced_flag);
+    GIF_CODE_READER reader;
+    gif_start_codes(reader, f);
+    // The data sub-blocks are not skipped: the block loop goes on from
+    // wherever the bit reader stopped.
+    gif_decode_image(reader, pen, min_code_size);
+    return true;
+}
+}  // namespace
+
+BITMAP* read_gif_stream(PACKFILE* f, RGB* pal)
+{
+    if (pack_mgetw(f) != gif_signature_gi || pack_getc(f) != gif_signature_f) return nullptr;
+    pack_fseek(f, version_bytes);
+
+    const int width = pack_igetw(f), height = pack_igetw(f);
+    // A screen without pixels, or with more than the library's int-sized
+    // arithmetic can allocate, cannot become a bitmap.
+    if (width <= 0 || height <= 0 || long(width) * height > INT_MAX) return nullptr;
+    BITMAP* bmp = create_bitmap_ex(8, width, height);
+    if (!bmp) return nullptr;
+    clear(bmp);
+
+    const int flags = pack_getc(f);
+    pack_fseek(f, screen_tail_bytes);
+    if (flags != EOF && (flags & has_colour_table) &&
+        !read_colour_table(f, colour_table_size(flags), pal))
+        return bmp;
+
+    // The end of the file stands for the trailer.
+    for (;;) {
+        int block = pack_getc(f);
+        if (block == EOF || block == trailer) return bmp;
+        if (block == image_introducer) {
+            if (!read_image(f, bmp, pal)) return bmp;
+        } else if (block == extension_introducer) {
+            if (!skip_extension(f)) return bmp;
+        }
+        // Any other byte is ignored.
+    }
+}
