@@ -103,6 +103,10 @@ class Play(unittest.TestCase):
             xs.key("Return")
             fame = self.wait_for_picture(xs, window, self.shows(15, (120, 0, 200, 18)))
             self.keep(fame, "hall_of_fame_entered")
+            # Row 0 holds the six letters typed, not the nine of "Anonymous".
+            name_colour = self.pal[64]
+            self.assertGreater(fame.count(name_colour, 10, 40, 58, 56), 40, "TESTER in row 0")
+            self.assertEqual(fame.count(name_colour, 60, 40, 100, 56), 0, "a short name")
             time.sleep(0.6)
             xs.key("space")
 

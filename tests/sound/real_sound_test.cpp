@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -21,6 +22,9 @@
 
 #include "audio_files.h"
 #include "platform/allegro312.h"
+#include "platform/console.h"
+#include "shell/resources.h"
+#include "shell/startup.h"
 
 namespace fs = std::filesystem;
 
@@ -32,6 +36,9 @@ constexpr double kNoteC5Hz = 523.25;
 // When the child plays what, in seconds after install_sound returned.
 constexpr double kSampleAt = 0.5, kSampleLength = 0.4;
 constexpr double kSongAt = 1.4, kSongLength = 1.0, kEnd = 2.7;
+// The game's select sound (0.22 s) and its title song.
+constexpr double kGameSampleHeard = 0.15;
+constexpr double kGameSongAt = 1.2, kGameSongHeard = 2.0;
 // Room for the driver's buffering around those times.
 constexpr double kMargin = 0.1;
 // Below this distance from the silent value a stretch counts as silent.
@@ -126,10 +133,46 @@ struct RealSound : ::testing::Test {
         _exit(0);
     }
 
-    Outcome run() const
+    // The game's own start-up log and resources, from a copy of the data
+    // folder: then the menu's select sound and the title song.
+    [[noreturn]] void game_child() const
+    {
+        std::freopen((root / "child.log").c_str(), "w", stderr);
+        std::ofstream report(root / "report");
+        fs::path data = root / "data";
+        fs::create_directories(data);
+        for (const char* f : {"ZENTROK.DAT", "ZENTROK1.DAT", "ZENTROK2.DAT", "default.cfg"})
+            fs::copy_file(fs::path(ZENTROK_DATA_DIR) / f, data / f);
+        if (chdir(data.c_str()) != 0) _exit(2);
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("ALLEGRO");
+        std::string console;
+        console_capture(&console);
+        allegro_init();
+        install_timer();
+        install_keyboard();
+        music_enabled = sound_enabled = 1;
+        load_resources();
+        if (load_failed || !sound_enabled || !snd_vyber || !songs[0]) _exit(3);
+        double t0 = now();
+        report << "installed\n"
+               << get_config_string("sound", "midi_card", "-") << "\n"
+               << get_config_string("sound", "patches", "-") << "\n";
+        sleep_until(t0 + kSampleAt);
+        play_sample(snd_vyber, 255, 127, 1000, 0);
+        sleep_until(t0 + kGameSongAt);
+        play_midi(songs[0], 1);
+        sleep_until(t0 + kGameSongAt + kGameSongHeard);
+        report << "finished\n";
+        report.close();
+        stop_midi();
+        _exit(0);
+    }
+
+    Outcome run(void (RealSound::*body)() const = &RealSound::child) const
     {
         pid_t pid = fork();
-        if (pid == 0) child();
+        if (pid == 0) (this->*body)();
         int status = 0;
         double deadline = now() + 30;
         while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -238,4 +281,27 @@ TEST_F(RealSound, ThePlayersOwnOptionsWin)
     EXPECT_EQ(o.config_midi_card, "DIGI");
     EXPECT_EQ(o.config_patches, (home / "mine.cfg").string());
     expect_sample_then(Capture::read(capture.string()), false);
+}
+
+TEST_F(RealSound, TheGamesSelectSoundAndTitleSongPlay)
+{
+    player_config(capture_lines());
+    Outcome o = run(&RealSound::game_child);
+    ASSERT_TRUE(o.installed) << log();
+    EXPECT_TRUE(o.finished);
+    EXPECT_EQ(o.config_midi_card, "DIGI");
+    Capture c = Capture::read(capture.string());
+    // The capture starts when the sound is installed, part-way through the
+    // loading; the times count from the select sound's first sound.
+    size_t first = 0;
+    while (first < c.mono.size() && std::abs(c.mono[first]) < kSilent) ++first;
+    ASSERT_LT(first, c.mono.size()) << "the capture is silent";
+    double onset = double(first) / Capture::kRate;
+    double song = onset + (kGameSongAt - kSampleAt);
+    ASSERT_GE(c.seconds(), song + kGameSongHeard - kMargin) << "the capture is short";
+    EXPECT_GT(onset, kSampleAt - kMargin) << "sound before the select sound";
+    EXPECT_GT(c.peak(onset, onset + kGameSampleHeard), 1000) << "snd_vyber";
+    EXPECT_LT(c.peak(onset + 0.22 + kMargin, song - kMargin / 2), kSilent)
+        << "between the sound and the song";
+    EXPECT_GT(c.peak(song + kMargin, song + kGameSongHeard - kMargin), 1000) << "songs[0]";
 }
