@@ -1,7 +1,7 @@
 #include "game/end_of_game.h"
 
 #include "game/game.h"
-#include "game/screen_size.h"
+#include "shell/screen_size.h"
 #include "shell/sound_effect.h"
 #include "hiscore/hall_of_fame_screen.h"
 #include "hiscore/hiscore.h"

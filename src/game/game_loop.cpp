@@ -5,7 +5,7 @@
 #include "game/bonuses.h"
 #include "game/end_of_game.h"
 #include "game/game.h"
-#include "game/screen_size.h"
+#include "shell/screen_size.h"
 #include "shell/sound_effect.h"
 #include "game/stars.h"
 #include "hiscore/game_over.h"

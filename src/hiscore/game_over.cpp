@@ -4,6 +4,7 @@
 
 #include "platform/allegro312.h"
 #include "shell/resources.h"
+#include "shell/screen_size.h"
 #include "shell/sound_effect.h"
 #include "shell/startup.h"
 #include "shell/tick_timer.h"
@@ -16,8 +17,6 @@ const char* const game_over_credits[4] = {
 };
 
 namespace {
-constexpr int kScreenW = 320;
-constexpr int kScreenH = 200;
 
 struct CENTRED_TEXT {
     const char* text;
@@ -52,7 +51,7 @@ void game_over_screen()
 
     // From here the back buffer carries the texts, so the torch frames need
     // not draw them again.
-    blit(screen, draw_target, 0, 0, 0, 0, kScreenW, kScreenH);
+    blit(screen, draw_target, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
     clear_keybuf();
 
     int frame = 0;
@@ -61,7 +60,7 @@ void game_over_screen()
         draw_sprite(draw_target, img_fakla[frame], kLeftTorchX, kTorchY);
         draw_sprite(draw_target, img_fakla[frame], kRightTorchX, kTorchY);
         frame = (frame + 1) % kTorchFrames;
-        blit(draw_target, screen, 0, 0, 0, 0, kScreenW, kScreenH);
+        blit(draw_target, screen, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
         // Only looked at, not read: the key is left for the next screen.
         if (keypressed()) key_seen = true;
         wait_ticks_and_reset(kTorchTicks);

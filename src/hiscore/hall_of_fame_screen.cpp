@@ -6,13 +6,12 @@
 
 #include "platform/allegro312.h"
 #include "shell/resources.h"
+#include "shell/screen_size.h"
 #include "shell/sound_effect.h"
 #include "shell/startup.h"
 #include "shell/tick_timer.h"
 
 namespace {
-constexpr int kScreenW = 320;
-constexpr int kScreenH = 200;
 
 struct PLACED_TEXT {
     const char* text;
@@ -55,14 +54,14 @@ void draw_row(const HISCORE& entry, int x_offset, int y, int name_colour, int sc
 
 void show_hall_of_fame(const HISCORE* table)
 {
-    blit(img_score, draw_target, 0, 0, 0, 0, kScreenW, kScreenH);
+    blit(img_score, draw_target, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
     for (const PLACED_TEXT& t : kHeadings) textout(draw_target, font_small, t.text, t.x, t.y, t.colour);
     for (int i = 0; i < kHiscoreEntries; ++i) {
         const int y = kFirstRowY + kRowStep * i;
         draw_row(table[i], kShadowOffset, y + kShadowOffset, kShadowColour, kShadowColour, kShadowColour);
         draw_row(table[i], 0, y, kNameColour - i, kScoreColour - i, kRatioColour - i);
     }
-    blit(draw_target, screen, 0, 0, 0, 0, kScreenW, kScreenH);
+    blit(draw_target, screen, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
 
     wait_ticks(kShowTicks);
     clear_keybuf();
@@ -81,7 +80,7 @@ void enter_name(int x, int y, int colour, char* name, int max_len)
     for (;;) {
         // The back buffer holds the background: copying it erases the last
         // pass's name and cursor.
-        blit(draw_target, screen, 0, 0, 0, 0, kScreenW, kScreenH);
+        blit(draw_target, screen, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
         textout(screen, font_small, name, x, y, colour);
         textout(screen, font_small, "<", x + text_length(font_small, name), y, colour);
 

@@ -8,6 +8,7 @@
 #include "platform/allegro312.h"
 #include "shell/menu_animation.h"
 #include "shell/resources.h"
+#include "shell/screen_size.h"
 #include "shell/sound_effect.h"
 #include "shell/startup.h"
 #include "shell/tick_timer.h"
@@ -32,8 +33,6 @@ constexpr std::array<MENU_ITEM, 3> kItems = {{
 constexpr int kSelectedColour = 68;
 constexpr int kOtherColour = 42;
 constexpr int kCursorX = 0;
-constexpr int kScreenW = 320;
-constexpr int kScreenH = 200;
 constexpr int kFrameTicks = 10;       // 37.29 menu frames a second at most
 constexpr int kAfterGameTicks = 40;   // counted from the game's last reset
 constexpr int kFadeSpeed = 4;
@@ -42,7 +41,7 @@ constexpr int kMenuSong = 0;
 void draw_menu(int selection, float c)
 {
     const MENU_ANIMATION a = menu_animation(c);
-    blit(img_intro, draw_target, 0, 0, 0, 0, kScreenW, kScreenH);
+    blit(img_intro, draw_target, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
     move_placed_sprite(title_logo, a.logo_x, a.logo_y);
     for (int i = 0; i < int(kItems.size()); ++i) {
         const MENU_ITEM& item = kItems[i];
@@ -67,7 +66,7 @@ void title_menu()
         wait_ticks_and_reset(kFrameTicks);
         frame_counter += 1.0f;
         draw_menu(selection, frame_counter);
-        blit(draw_target, screen, 0, 0, 0, 0, kScreenW, kScreenH);
+        blit(draw_target, screen, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
         if (start) {
             play_midi(songs[kMenuSong], 1);
             start = false;
