@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "shell/resources.h"
+#include "shell/screen_size.h"
 #include "shell/tick_timer.h"
 
 int load_failed = 0;
@@ -91,11 +92,16 @@ void init_game()
 
     load_resources();
     if (load_failed) return;  // a resource could not be loaded
+    start_graphics_phase();
+}
+
+void start_graphics_phase()
+{
     install_tick_timer();
-    set_gfx_mode(GFX_AUTODETECT, 320, 200, 0, 0);
+    set_gfx_mode(GFX_AUTODETECT, kScreenWidth, kScreenHeight, 0, 0);
     set_color_depth(8);
     set_pallete(black_pallete);
-    buffer = create_bitmap(320, 200);
+    buffer = create_bitmap(kScreenWidth, kScreenHeight);
     clear(buffer);
     draw_target = buffer;
     text_mode(-1);

@@ -17,6 +17,10 @@ extern const char* const kDataFiles[3];
 extern const char* const kProgramText;  // "Zentrok v.: 1.5"
 
 void init_game();
+// The end of start-up, once everything is loaded: the tick timer, the
+// 320x200 mode with a black palette, the cleared back buffer as draw_target,
+// transparent text.
+void start_graphics_phase();
 void check_data_file(const char* name);
 // A start-up that cannot go on: sets load_failed, shows the message in
 // blinking red with the request for a key, and waits for the key.

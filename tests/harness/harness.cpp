@@ -51,15 +51,8 @@ void start_graphics()
     music_enabled = sound_enabled = 1;
     if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0)
         music_enabled = sound_enabled = 0;
-    install_tick_timer();
-    set_gfx_mode(GFX_AUTODETECT, 320, 200, 0, 0);
-    set_color_depth(8);
-    set_pallete(black_pallete);
-    if (buffer) destroy_bitmap(buffer);
-    buffer = create_bitmap(320, 200);
-    clear(buffer);
-    draw_target = buffer;
-    text_mode(-1);
+    if (buffer) destroy_bitmap(buffer);  // an earlier test's
+    start_graphics_phase();
 }
 
 long now() { return sim_clock; }
