@@ -5,11 +5,12 @@
 #include "game/bonuses.h"
 #include "game/end_of_game.h"
 #include "game/game.h"
-#include "shell/screen_size.h"
-#include "shell/sound_effect.h"
 #include "game/stars.h"
 #include "hiscore/game_over.h"
+#include "platform/screen_tag.h"
 #include "shell/resources.h"
+#include "shell/screen_size.h"
+#include "shell/sound_effect.h"
 #include "shell/startup.h"
 #include "shell/tick_timer.h"
 
@@ -138,12 +139,15 @@ bool play_frame()
 
 void play_game()
 {
-    fade_out(kFadeSpeed);
-    reset_game();
-    draw_first_picture();
-    fade_in(game_pal, kFadeSpeed);
-    play_sound_effect(snd_army);
-    while (!play_frame()) {
+    {
+        ScreenScope playing(Screen::game);
+        fade_out(kFadeSpeed);
+        reset_game();
+        draw_first_picture();
+        fade_in(game_pal, kFadeSpeed);
+        play_sound_effect(snd_army);
+        while (!play_frame()) {
+        }
     }
     game_over_screen();
     end_of_game();

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/allegro312.h"
+#include "platform/screen_tag.h"
 #include "shell/resources.h"
 #include "shell/screen_size.h"
 #include "shell/sound_effect.h"
@@ -44,6 +45,7 @@ constexpr int kTorchY = 50;
 
 void game_over_screen()
 {
+    ScreenScope running(Screen::game_over);
     for (const CENTRED_TEXT& t : kTexts)
         textout_centre(screen, t.big ? font_big : font_small, t.text, t.centre_x, t.y, t.colour);
     play_sound_effect(snd_theend);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/allegro312.h"
+#include "platform/screen_tag.h"
 #include "shell/resources.h"
 #include "shell/screen_size.h"
 #include "shell/sound_effect.h"
@@ -54,6 +55,7 @@ void draw_row(const HISCORE& entry, int x_offset, int y, int name_colour, int sc
 
 void show_hall_of_fame(const HISCORE* table)
 {
+    ScreenScope running(Screen::hall_of_fame);
     blit(img_score, draw_target, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
     for (const PLACED_TEXT& t : kHeadings) textout(draw_target, font_small, t.text, t.x, t.y, t.colour);
     for (int i = 0; i < kHiscoreEntries; ++i) {
@@ -73,6 +75,7 @@ void show_hall_of_fame(const HISCORE* table)
 
 void enter_name(int x, int y, int colour, char* name, int max_len)
 {
+    ScreenScope running(Screen::name_entry);
     clear_keybuf();
     int length = 0;
     name[length] = 0;

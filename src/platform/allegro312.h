@@ -47,22 +47,12 @@ PACKFILE* z312_pack_fopen(const char* name, const char* mode);
 SAMPLE* z312_load_wav(const char* name);
 MIDI* z312_load_midi(const char* name);
 
-// ---- calls that reach the machine: implemented by the backend -----------------
-int z312_allegro_init();
-void z312_allegro_exit();
-int z312_install_timer();
-int z312_install_keyboard();
-int z312_install_mouse();
-int z312_install_int_ex(void (*proc)(), long speed);
-int z312_set_gfx_mode(int card, int w, int h, int v_w, int v_h);
-int z312_install_sound(int digi, int midi, const char* cfg_path);
-int z312_load_midi_patches();
-void z312_fade_in(const RGB* p, int speed);
-void z312_fade_out(int speed);
-int z312_play_sample(const SAMPLE* spl, int vol, int pan, int freq, int loop);
-int z312_play_midi(MIDI* midi, int loop);
-void z312_stop_midi();
+// ---- calls that reach the machine: declared with the backend interface --------
+#include "platform/backend.h"
 
+// The platform layer itself calls the library's own functions of these
+// names; its files define ALLEGRO312_KEEP_41_NAMES before including this
+// header to keep the 4.4 names unmapped.
 #ifndef ALLEGRO312_KEEP_41_NAMES
 #undef allegro_init
 #define allegro_init z312_allegro_init

@@ -22,6 +22,8 @@
 #include "platform/sound_defaults.h"
 #include "platform/window_scale.h"
 
+const char* const kBackendName = "allegro-x11";
+
 namespace {
 BITMAP* real_screen = nullptr;  // the window's screen, 320*s x 200*s
 BITMAP* game_screen = nullptr;  // what the game calls screen, 320x200

@@ -6,6 +6,7 @@
 #include "hiscore/hall_of_fame_screen.h"
 #include "hiscore/hiscore.h"
 #include "platform/allegro312.h"
+#include "platform/screen_tag.h"
 #include "shell/menu_animation.h"
 #include "shell/resources.h"
 #include "shell/screen_size.h"
@@ -57,6 +58,7 @@ void draw_menu(int selection, float c)
 
 void title_menu()
 {
+    ScreenScope running(Screen::title_menu);
     int selection = kGame;
     float frame_counter = 0.0f;   // never reset: the animation goes on after a game
     bool start = true;            // start the song and fade in after the next picture

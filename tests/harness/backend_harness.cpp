@@ -10,6 +10,8 @@
 #include "platform/backend.h"
 #include "platform/quit_request.h"
 
+const char* const kBackendName = "test-harness";
+
 namespace harness {
 std::vector<SoundEvent> sounds;
 std::vector<MidiEvent> midis;

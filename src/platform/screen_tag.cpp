@@ -1,0 +1,24 @@
+#include "platform/screen_tag.h"
+
+namespace {
+Screen running = Screen::none;
+}  // namespace
+
+Screen current_screen() { return running; }
+
+const char* screen_name(Screen s)
+{
+    switch (s) {
+    case Screen::none: return "none";
+    case Screen::title_menu: return "title_menu";
+    case Screen::game: return "game";
+    case Screen::game_over: return "game_over";
+    case Screen::name_entry: return "name_entry";
+    case Screen::hall_of_fame: return "hall_of_fame";
+    }
+    return "?";
+}
+
+ScreenScope::ScreenScope(Screen s) : outer_(running) { running = s; }
+
+ScreenScope::~ScreenScope() { running = outer_; }

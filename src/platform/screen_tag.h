@@ -1,0 +1,32 @@
+// Which screen of the game is running. Each screen names itself for as long
+// as it runs (a ScreenScope at its top), so the platform layer can tell a
+// game from a menu without guessing from a wait's length: the pause acts only
+// in a game, a pad's south button is Space in a game and Enter elsewhere,
+// the test harness steers each screen by its name.
+#pragma once
+
+enum class Screen {
+    none,          // the text phase, before and after the screens
+    title_menu,
+    game,
+    game_over,
+    name_entry,
+    hall_of_fame,
+};
+
+// The innermost screen running now.
+Screen current_screen();
+const char* screen_name(Screen s);
+
+// Names a screen from construction to destruction, then gives the name back
+// to the screen that called it.
+class ScreenScope {
+public:
+    explicit ScreenScope(Screen s);
+    ~ScreenScope();
+    ScreenScope(const ScreenScope&) = delete;
+    ScreenScope& operator=(const ScreenScope&) = delete;
+
+private:
+    Screen outer_;
+};

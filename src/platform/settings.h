@@ -1,0 +1,44 @@
+// The player's settings: zentrok.cfg and this run's command-line options.
+//
+// The file holds plain "key = value" lines; '#' starts a comment, blank
+// lines are ignored, keys are matched without regard to case. Each subsystem
+// reads the keys it uses, through the typed reads below, with its own
+// default; nothing here knows what a key means. A command-line option is an
+// override: it wins over the file for this run and is never written.
+//
+// A line or a value that does not parse is reported on stderr, naming the
+// file and the line, with the default that is used instead; the game starts
+// all the same.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Forgets everything, then reads the file at path. A missing file is no
+// error: every key has its default. Remembers the path for setting_store.
+void settings_load(const std::string& path);
+// Forgets the file and the overrides (tests).
+void settings_clear();
+
+// A value for this run only.
+void settings_override(const std::string& key, const std::string& value);
+
+// The value of key: the override, else the file's last line for it.
+std::optional<std::string> setting_value(const std::string& key);
+
+// A whole number in [lo, hi], or fallback when the key is unset or its value
+// is not one (then reported).
+int setting_int(const std::string& key, int fallback, int lo, int hi);
+// yes/no, true/false, on/off, 1/0; fallback when unset or anything else.
+bool setting_bool(const std::string& key, bool fallback);
+
+// A setting the player changed in play (the fullscreen toggle): its value is
+// set for the rest of the run, replacing any override, and the file is
+// written back with that one line changed (or added at the end), every other
+// line and comment kept as they were. The folder is made when missing.
+// Returns false, and reports why, when the file cannot be written.
+bool setting_store(const std::string& key, const std::string& value);
+
+// Reports a bad value read by a subsystem of its own (a key name that is
+// not a key, a volume out of range): "<file> line N: <what>; using <fallback>".
+void setting_report(const std::string& key, const std::string& what, const std::string& fallback);
