@@ -1,11 +1,15 @@
-// The real backend: the game library's X11 system, timer, keyboard and sound,
-// and a window that shows the 320x200 picture scaled up with sharp pixels.
+// The real backend: the game library's X11 system, keyboard and sound, a
+// frame timer on CLOCK_MONOTONIC, and a window at the desktop's depth that
+// shows the 320x200 picture scaled up with sharp pixels.
 //
-// The game draws into `screen` as on a 320x200 VGA. Here `screen` is a
-// memory bitmap of that size; the waiting loops present it (stretch_blit to
-// the real window screen) whenever it has changed. The game library's
-// palette emulation works on the real screen, so fades need no help beyond
-// presenting the picture before they start.
+// The game draws into `screen` as on a 320x200 VGA. Here `screen` is an
+// 8-bit memory bitmap of that size; the presenter turns its changed rows
+// into the window's pixels through our own palette table whenever a wait
+// begins, and sends them in one update. Palette changes and fades go
+// through the same table, so the library's 8-bit emulation is never used.
+//
+// Waits sleep once to the absolute time their threshold falls due, and wake
+// early only for a key, a window event or a request to quit.
 #define ALLEGRO312_KEEP_41_NAMES
 #include "platform/allegro312.h"
 
@@ -18,41 +22,50 @@
 #include <cstring>
 
 #include "platform/backend.h"
+#include "platform/deadline_sleep.h"
+#include "platform/palette_fade.h"
+#include "platform/presenter.h"
 #include "platform/quit_request.h"
+#include "platform/settings.h"
 #include "platform/sound_defaults.h"
+#include "platform/tick_clock.h"
+#include "platform/tick_count.h"
 #include "platform/window_scale.h"
+#include "platform/x11_internals.h"
 
 const char* const kBackendName = "allegro-x11";
 
 namespace {
-BITMAP* real_screen = nullptr;  // the window's screen, 320*s x 200*s
+BITMAP* real_screen = nullptr;  // the window's screen, at the desktop's depth
 BITMAP* game_screen = nullptr;  // what the game calls screen, 320x200
-BITMAP* shown = nullptr;        // the picture last presented
-int scale = 1;
-long last_check_us = 0;
+BITMAP* frame = nullptr;        // the presenter's target: real_screen, or a copy of it
+Presenter presenter;
+PALETTE current_palette;
+int pending_threshold = 0;  // the threshold of the tick wait in progress
 
-// How often a long wait looks for a changed picture (text drawn on screen
-// during a wait shows within this time).
-constexpr long kRecheckMicros = 5000;
-// How long one pass of a waiting loop sleeps: short beside a 2.682 ms tick.
-constexpr useconds_t kIdleMicros = 500;
+// A key wait (readkey) has no deadline of its own: keys wake it. It still
+// looks again this often, in case an input source forgets to wake it.
+constexpr int64_t kKeyWaitLookNs = 100 * 1000 * 1000;
 
-long now_us()
+void send_rows(RowBand band)
 {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return long(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+    if (band.empty()) return;
+    if (frame != real_screen)
+        blit(frame, real_screen, 0, band.top, 0, band.top, frame->w, band.bottom - band.top);
+    else
+        x11_update_window(band.top, band.bottom - band.top);
 }
 
-void present_if_changed()
+void present()
 {
     if (!real_screen) return;
-    last_check_us = now_us();
-    size_t bytes = size_t(game_screen->w) * size_t(game_screen->h);
-    if (std::memcmp(game_screen->dat, shown->dat, bytes) == 0) return;
-    std::memcpy(shown->dat, game_screen->dat, bytes);
-    stretch_blit(game_screen, real_screen, 0, 0, game_screen->w, game_screen->h, 0, 0,
-                 game_screen->w * scale, game_screen->h * scale);
+    send_rows(presenter_present(presenter, game_screen));
+}
+
+void show_palette(const RGB* p)
+{
+    presenter_set_palette(presenter, p);
+    present();
 }
 
 // The game library destroys whatever `screen` points to when it shuts down,
@@ -62,24 +75,46 @@ void restore_real_screen()
 {
     if (!real_screen) return;
     screen = real_screen;
-    real_screen = nullptr;
+    if (frame != real_screen) destroy_bitmap(frame);
+    real_screen = frame = nullptr;
     destroy_bitmap(game_screen);
-    destroy_bitmap(shown);
-    game_screen = shown = nullptr;
+    game_screen = nullptr;
 }
 
 void on_close_button() { request_quit(); }
+
+void on_key_event(int)
+{
+    wake_waiting_loop();
+}
+END_OF_FUNCTION(on_key_event)
+
+void sleep_until_due(int64_t due)
+{
+    while (monotonic_ns() < due) sleep_until_ns(due);
+}
+
+void fade_to(const RGB* from, const RGB* to, int speed)
+{
+    present();
+    FadeClock clock{monotonic_ns, sleep_until_due};
+    fade_between(from, to, speed, show_palette, clock);
+    std::memcpy(current_palette, to, sizeof(PALETTE));
+    set_palette_range(to, 0, PAL_SIZE - 1, FALSE);
+}
 }  // namespace
 
 int z312_allegro_init()
 {
     set_uformat(U_ASCII);  // names and texts are 8-bit characters
+    x11_take_over_background_thread();
     int r = install_allegro(SYSTEM_AUTODETECT, &errno, atexit);
     if (r != 0) {
         std::fprintf(stderr, "Zentrok needs a graphical display: %s\n", allegro_error);
         std::exit(1);
     }
     std::atexit(restore_real_screen);  // runs before the library's handler
+    sleeper_install();
     install_quit_signals();            // after the library installed its own
     return r;
 }
@@ -91,31 +126,66 @@ void z312_allegro_exit()
 }
 
 int z312_install_timer() { return install_timer(); }
-int z312_install_keyboard() { return install_keyboard(); }
+
+int z312_install_keyboard()
+{
+    int r = install_keyboard();
+    LOCK_FUNCTION(on_key_event);
+    keyboard_lowlevel_callback = on_key_event;
+    return r;
+}
+
 int z312_install_mouse() { return install_mouse(); }
-int z312_install_int_ex(void (*proc)(), long speed) { return install_int_ex(proc, speed); }
+
+int z312_install_int_ex(void (*)(), long speed)
+{
+    tick_clock_start(speed);
+    return 0;
+}
+
+int64_t backend_timer_ticks() { return tick_clock_now(); }
+
+void tick_clock_hold(bool held)
+{
+    tick_clock_set_held(held);
+    wake_waiting_loop();
+}
+
+void wake_waiting_loop() { wake_sleeper(); }
 
 int z312_set_gfx_mode(int /*card*/, int w, int h, int v_w, int v_h)
 {
     // A window, never a mode switch or a keyboard grab.
     int desk_w = 0, desk_h = 0;
     if (get_desktop_resolution(&desk_w, &desk_h) != 0) desk_w = desk_h = 0;
+    bool aspect = setting_bool("aspect", false);
+    int shown_h = picture_height(h, 1, aspect);
+    int fit = choose_window_scale(w, shown_h, desk_w, desk_h);
+    int scale = setting_int("scale", fit, 1, 8);
     set_window_title("Zentrok");
+    // 32 bits a pixel: the depth of every desktop today, where the window's
+    // pixels go to the server as they are (the driver converts for another).
+    set_color_depth(32);
     int r = -1;
-    for (scale = choose_window_scale(w, h, desk_w, desk_h); scale >= 1; --scale) {
-        r = set_gfx_mode(GFX_AUTODETECT_WINDOWED, w * scale, h * scale, v_w * scale, v_h * scale);
+    for (; scale >= 1; --scale) {
+        r = set_gfx_mode(GFX_AUTODETECT_WINDOWED, w * scale, picture_height(h, scale, aspect),
+                         v_w * scale, v_h ? picture_height(v_h, scale, aspect) : 0);
         if (r == 0) break;
     }
     if (r != 0) return r;
     set_close_button_callback(on_close_button);
+    x11_quiet_input_handler();
 
     real_screen = screen;
     game_screen = create_bitmap_ex(8, w, h);
-    shown = create_bitmap_ex(8, w, h);
     clear_bitmap(game_screen);
-    clear_bitmap(shown);
-    clear_bitmap(real_screen);
+    // Drawing straight into the window's screen needs the driver's update
+    // call; without it the picture is drawn into a copy and blitted.
+    frame = x11_update_window(0, 0) ? real_screen : create_bitmap_ex(32, real_screen->w, real_screen->h);
+    presenter_start(presenter, frame, w, h, scale, aspect);
+    std::memcpy(current_palette, black_palette, sizeof(PALETTE));
     screen = game_screen;
+    present();  // the first picture the window shows is black
     return 0;
 }
 
@@ -151,16 +221,27 @@ int z312_install_sound(int digi, int midi, const char* cfg_path)
 
 int z312_load_midi_patches() { return load_midi_patches(); }
 
+void z312_set_palette(const RGB* p)
+{
+    std::memcpy(current_palette, p, sizeof(PALETTE));
+    // The library keeps its own copy (get_palette); at the window's depth it
+    // draws nothing for it.
+    set_palette_range(p, 0, PAL_SIZE - 1, FALSE);
+    if (real_screen) presenter_set_palette(presenter, p);
+}
+
 void z312_fade_in(const RGB* p, int speed)
 {
-    present_if_changed();
-    fade_in(p, speed);
+    if (!real_screen) return z312_set_palette(p);
+    fade_to(black_palette, p, speed);
 }
 
 void z312_fade_out(int speed)
 {
-    present_if_changed();
-    fade_out(speed);
+    if (!real_screen) return z312_set_palette(black_palette);
+    PALETTE from;
+    std::memcpy(from, current_palette, sizeof(PALETTE));
+    fade_to(from, black_palette, speed);
 }
 
 int z312_play_sample(const SAMPLE* spl, int vol, int pan, int freq, int loop)
@@ -174,15 +255,22 @@ void z312_stop_midi() { stop_midi(); }
 
 bool backend_has_window() { return real_screen != nullptr; }
 
-void backend_wait_begin(int)
+void backend_wait_begin(int ticks)
 {
     throw_if_quit_requested();
-    present_if_changed();
+    present();
+    pending_threshold = ticks;
 }
 
 void backend_idle()
 {
     throw_if_quit_requested();
-    if (now_us() - last_check_us >= kRecheckMicros) present_if_changed();
-    usleep(kIdleMicros);
+    present();  // text drawn straight onto screen before a key wait shows now
+    // In a tick wait: once, to the moment the threshold falls due (never while
+    // the timer is held). Otherwise a key wait, which keys end.
+    if (tick_count_read() < pending_threshold)
+        sleep_until_ns(tick_clock_due_ns(tick_count_due(pending_threshold)));
+    else
+        sleep_until_ns(monotonic_ns() + kKeyWaitLookNs);
+    throw_if_quit_requested();
 }

@@ -27,7 +27,9 @@ bool system_installed = false;
 bool window = false;
 long sim_clock = 0;
 bool timeout = false;
-void (*timer_proc)() = nullptr;
+bool timer_running = false;
+long timer_ticks = 0;  // simulated ticks the timer counted (none while held)
+bool timer_held = false;
 std::deque<int> key_buffer;
 }  // namespace detail
 }  // namespace harness
@@ -81,11 +83,17 @@ int z312_install_keyboard()
 
 int z312_install_mouse() { return -1; }
 
-int z312_install_int_ex(void (*proc)(), long)
+int z312_install_int_ex(void (*)(), long)
 {
-    timer_proc = proc;
+    timer_running = true;
     return 0;
 }
+
+int64_t backend_timer_ticks() { return timer_ticks; }
+
+void tick_clock_hold(bool held) { timer_held = held; }
+
+void wake_waiting_loop() {}
 
 int z312_set_gfx_mode(int, int w, int h, int, int)
 {
@@ -104,6 +112,8 @@ int z312_install_sound(int, int, const char*)
 }
 
 int z312_load_midi_patches() { return 0; }
+
+void z312_set_palette(const RGB* p) { set_palette(p); }
 
 // A fade ends on its target palette; the harness skips the steps between.
 void z312_fade_in(const RGB* p, int speed)
@@ -156,7 +166,7 @@ void backend_idle()
 {
     throw_if_quit_requested();
     ++sim_clock;
-    if (timer_proc) timer_proc();
+    if (timer_running && !timer_held) ++timer_ticks;
     if (on_tick) on_tick(sim_clock);
     if (sim_clock >= tick_limit) {
         timeout = true;

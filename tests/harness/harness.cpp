@@ -15,6 +15,7 @@ extern bool window;
 extern long sim_clock;
 extern bool timeout;
 extern std::deque<int> key_buffer;
+extern bool timer_held;
 extern long draws;
 extern std::map<long, long> replaced_draws;
 }  // namespace detail
@@ -35,6 +36,7 @@ void reset()
     tick_limit = 50L * 1000 * 1000;
     sim_clock = 0;
     timeout = false;
+    timer_held = false;
     key_buffer.clear();
     for (int k = 0; k < KEY_MAX; ++k) key[k] = 0;
     clear_quit_request();

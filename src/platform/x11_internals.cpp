@@ -1,0 +1,245 @@
+// Allegro 4.4's X11 internals. Built against Debian's 4.4.3 (liballeg.so.4.4,
+// package liballegro4.4 2:4.4.3.1), which exports every symbol below but
+// declares only some of them in an installed header
+// (allegro/platform/aintunix.h). Each is looked up with dlsym, so a library
+// that lacks one still runs, on the public path.
+//
+//  - _bg_man_pthreads: the library's background manager, a table of
+//    functions (struct bg_manager, aintunix.h) that the X system driver
+//    installs at start-up. Its thread polls with a 1 ms select and runs the
+//    registered callbacks (the X input handler, the sound driver's update)
+//    every 10 ms. We replace the table's functions with ours before the
+//    library is installed: same callbacks, same 10 ms, one wake-up each.
+//  - _xwin_input_handler: a function pointer the X driver calls, with its X
+//    lock held, in place of its own input handler when it is set (xwin.c,
+//    _xwin_handle_input).
+//  - _xwin_private_handle_input: that own handler. It begins with an XSync
+//    round trip, then reads and dispatches the queued events; we call it only
+//    when an event waits.
+//  - _xwin: the driver's state (struct _xwin_type in the library's xalleg.h,
+//    not installed). We read only its first fields, which come before every
+//    configuration-dependent one: Display* display, int lock_count,
+//    int screen, Window window.
+//  - _xwin_update_screen(x, y, w, h): converts the screen bitmap's rows to
+//    the window's format when they differ and puts them (XShmPutImage) in
+//    one request, under the X lock.
+//  - _xwin_lock(bmp) / _xwin_unlock(bmp): take and give back that X lock (a
+//    nesting mutex), the screen bitmap's acquire and release.
+#include "platform/x11_internals.h"
+
+#define ALLEGRO_NO_COMPATIBILITY
+#include <allegro.h>
+#include <allegro/internal/aintern.h>
+#include <allegro/platform/aintunix.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <pthread.h>
+#include <signal.h>
+#include <time.h>
+
+#include <atomic>
+#include <cerrno>
+
+namespace {
+template <typename T>
+T* symbol(const char* name)
+{
+    return reinterpret_cast<T*>(dlsym(RTLD_DEFAULT, name));
+}
+
+struct XwinHead {
+    Display* display;
+    volatile int lock_count;
+    int screen;
+    Window window;
+};
+
+XwinHead* xwin() { return symbol<XwinHead>("_xwin"); }
+
+// ---- the background thread ----------------------------------------------------
+constexpr long kBackgroundPeriodNs = 10 * 1000 * 1000;
+constexpr int kMaxCallbacks = 16;
+
+bg_func callbacks[kMaxCallbacks];
+int callback_count = 0;  // highest used entry + 1
+pthread_t thread;
+std::atomic<bool> thread_alive{false};
+pthread_mutex_t cli_mutex = PTHREAD_MUTEX_INITIALIZER;
+pthread_cond_t cli_cond = PTHREAD_COND_INITIALIZER;
+int cli_count = 0;  // "interrupts disabled" depth: callbacks wait while > 0
+
+void add_ns(timespec& t, long ns)
+{
+    t.tv_nsec += ns;
+    while (t.tv_nsec >= 1000000000) {
+        t.tv_nsec -= 1000000000;
+        ++t.tv_sec;
+    }
+}
+
+bool before(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+void* background(void*)
+{
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    timespec next{};
+    clock_gettime(CLOCK_MONOTONIC, &next);
+    while (thread_alive.load()) {
+        add_ns(next, kBackgroundPeriodNs);
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR) {
+        }
+        pthread_mutex_lock(&cli_mutex);
+        while (cli_count > 0) pthread_cond_wait(&cli_cond, &cli_mutex);
+        for (int i = 0; i < callback_count; ++i)
+            if (callbacks[i]) callbacks[i](1);
+        pthread_mutex_unlock(&cli_mutex);
+        // A whole period late (the machine was busy): go on from now, with
+        // no burst of catch-up calls. Short of that the schedule stays, so
+        // that the sound driver, which sends 10 ms of sound a call, keeps time.
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        timespec late = next;
+        add_ns(late, kBackgroundPeriodNs);
+        if (before(late, now)) next = now;
+    }
+    return nullptr;
+}
+
+void bg_enable()
+{
+    pthread_mutex_lock(&cli_mutex);
+    if (--cli_count == 0) pthread_cond_signal(&cli_cond);
+    pthread_mutex_unlock(&cli_mutex);
+}
+
+void bg_disable()
+{
+    pthread_mutex_lock(&cli_mutex);
+    ++cli_count;
+    pthread_mutex_unlock(&cli_mutex);
+}
+
+int bg_disabled() { return cli_count; }
+
+int bg_init()
+{
+    for (bg_func& f : callbacks) f = nullptr;
+    callback_count = 0;
+    cli_count = 0;
+    thread_alive.store(true);
+    if (pthread_create(&thread, nullptr, background, nullptr) != 0) {
+        thread_alive.store(false);
+        return -1;
+    }
+    return 0;
+}
+
+void bg_exit()
+{
+    if (!thread_alive.exchange(false)) return;
+    pthread_join(thread, nullptr);
+}
+
+int bg_register(bg_func f)
+{
+    bg_disable();
+    int i = 0;
+    while (i < kMaxCallbacks && callbacks[i]) ++i;
+    int r = -1;
+    if (i < kMaxCallbacks) {
+        callbacks[i] = f;
+        if (i == callback_count) ++callback_count;
+        r = 0;
+    }
+    bg_enable();
+    return r;
+}
+
+int remove_callback(bg_func f)
+{
+    int i = 0;
+    while (i < callback_count && callbacks[i] != f) ++i;
+    if (i == callback_count) return -1;
+    callbacks[i] = nullptr;
+    while (callback_count > 0 && !callbacks[callback_count - 1]) --callback_count;
+    return 0;
+}
+
+int bg_unregister(bg_func f)
+{
+    // A callback that ends the program (the X close handler may) unregisters
+    // from inside the thread, with the mutex already held.
+    if (thread_alive.load() && pthread_equal(pthread_self(), thread)) return remove_callback(f);
+    bg_disable();
+    int r = remove_callback(f);
+    bg_enable();
+    return r;
+}
+
+// ---- the X input callback --------------------------------------------------------
+void (*library_input)() = nullptr;
+
+void quiet_input()
+{
+    XwinHead* x = xwin();
+    if (!x || !x->display) return;
+    // Sends what is buffered and reads what the socket holds, without a round trip.
+    if (XEventsQueued(x->display, QueuedAfterFlush) > 0) library_input();
+}
+}  // namespace
+
+void x11_take_over_background_thread()
+{
+    auto* manager = symbol<bg_manager>("_bg_man_pthreads");
+    if (!manager) return;
+    manager->init = bg_init;
+    manager->exit = bg_exit;
+    manager->register_func = bg_register;
+    manager->unregister_func = bg_unregister;
+    manager->enable_interrupts = bg_enable;
+    manager->disable_interrupts = bg_disable;
+    manager->interrupts_disabled = bg_disabled;
+}
+
+void x11_quiet_input_handler()
+{
+    auto** handler = symbol<void (*)()>("_xwin_input_handler");
+    library_input = reinterpret_cast<void (*)()>(dlsym(RTLD_DEFAULT, "_xwin_private_handle_input"));
+    if (!handler || !library_input || !xwin()) return;
+    *handler = quiet_input;
+}
+
+bool x11_update_window(int y, int h)
+{
+    static auto* update = reinterpret_cast<void (*)(int, int, int, int)>(
+        dlsym(RTLD_DEFAULT, "_xwin_update_screen"));
+    if (!update || !screen) return false;
+    update(0, y, SCREEN_W, h);
+    return true;
+}
+
+void* x11_display()
+{
+    XwinHead* x = xwin();
+    return x ? x->display : nullptr;
+}
+
+unsigned long x11_window()
+{
+    XwinHead* x = xwin();
+    return x ? x->window : 0;
+}
+
+void x11_locked(void (*f)(void*), void* arg)
+{
+    static auto* lock = reinterpret_cast<void (*)(BITMAP*)>(dlsym(RTLD_DEFAULT, "_xwin_lock"));
+    static auto* unlock = reinterpret_cast<void (*)(BITMAP*)>(dlsym(RTLD_DEFAULT, "_xwin_unlock"));
+    if (lock && unlock) lock(nullptr);
+    f(arg);
+    if (lock && unlock) unlock(nullptr);
+}
