@@ -41,6 +41,10 @@ BITMAP* game_screen = nullptr;  // what the game calls screen, 320x200
 BITMAP* frame = nullptr;        // the presenter's target: real_screen, or a copy of it
 Presenter presenter;
 PALETTE current_palette;
+int picture_w = 0, picture_h = 0;  // the game's picture, 320x200
+bool aspect = false;               // shown 4:3, 1.2 times as tall
+int window_scale = 1;              // the window's scale (fullscreen has its own)
+bool fullscreen = false;
 int pending_threshold = 0;  // the threshold of the tick wait in progress
 
 // A key wait (readkey) has no deadline of its own: keys wake it. It still
@@ -82,6 +86,66 @@ void restore_real_screen()
 }
 
 void on_close_button() { request_quit(); }
+
+// Opens the window's screen at width x height, or opens it anew at another
+// size (the library keeps its one window and resizes it), and lays the
+// picture out in it at `scale`, starting from black.
+bool open_screen(int width, int height, int scale)
+{
+    if (real_screen) {
+        screen = real_screen;  // the library destroys what `screen` points to
+        if (frame != real_screen) destroy_bitmap(frame);
+        real_screen = frame = nullptr;
+    }
+    // 32 bits a pixel: the depth of every desktop today, where the window's
+    // pixels go to the server as they are (the driver converts for another).
+    set_color_depth(32);
+    int r = set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0);
+    set_color_depth(8);
+    if (r != 0) {
+        screen = game_screen;
+        return false;
+    }
+    set_close_button_callback(on_close_button);
+    real_screen = screen;
+    // Drawing straight into the window's screen needs the driver's update
+    // call; without it the picture is drawn into a copy and blitted.
+    frame = x11_update_window(0, 0) ? real_screen
+                                    : create_bitmap_ex(32, real_screen->w, real_screen->h);
+    presenter_start(presenter, frame, picture_w, picture_h, scale, aspect);
+    presenter_set_palette(presenter, current_palette);
+    screen = game_screen;
+    present();  // black, where the picture does not cover the window
+    return true;
+}
+
+// Between the window and the window manager's fullscreen state: a window as
+// large as the desktop, the picture at the largest whole scale that fits,
+// centred on black.
+void set_fullscreen(bool on)
+{
+    int desk_w = 0, desk_h = 0;
+    if (get_desktop_resolution(&desk_w, &desk_h) != 0 || desk_w <= 0) return;
+    if (on) {
+        int s = largest_scale(picture_w, picture_h, aspect, desk_w, desk_h);
+        if (!open_screen(desk_w, desk_h, s)) return;
+        x11_request_fullscreen(true);
+    } else {
+        x11_request_fullscreen(false);
+        int h = picture_height(picture_h, window_scale, aspect);
+        if (!open_screen(picture_w * window_scale, h, window_scale)) return;
+    }
+    fullscreen = on;
+}
+
+// Alt+Enter or F11 since the last look: the other of window and fullscreen,
+// kept for the next run.
+void toggle_fullscreen_on_request()
+{
+    if (x11_take_fullscreen_presses() % 2 == 0) return;
+    set_fullscreen(!fullscreen);
+    setting_store("fullscreen", fullscreen ? "yes" : "no");
+}
 
 void on_key_event(int)
 {
@@ -153,39 +217,30 @@ void tick_clock_hold(bool held)
 
 void wake_waiting_loop() { wake_sleeper(); }
 
-int z312_set_gfx_mode(int /*card*/, int w, int h, int v_w, int v_h)
+int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
 {
     // A window, never a mode switch or a keyboard grab.
     int desk_w = 0, desk_h = 0;
     if (get_desktop_resolution(&desk_w, &desk_h) != 0) desk_w = desk_h = 0;
-    bool aspect = setting_bool("aspect", false);
-    int shown_h = picture_height(h, 1, aspect);
-    int fit = choose_window_scale(w, shown_h, desk_w, desk_h);
-    int scale = setting_int("scale", fit, 1, 8);
+    picture_w = w;
+    picture_h = h;
+    aspect = setting_bool("aspect", false);
+    int fit = choose_window_scale(w, picture_height(h, 1, aspect), desk_w, desk_h);
     set_window_title("Zentrok");
-    // 32 bits a pixel: the depth of every desktop today, where the window's
-    // pixels go to the server as they are (the driver converts for another).
-    set_color_depth(32);
-    int r = -1;
-    for (; scale >= 1; --scale) {
-        r = set_gfx_mode(GFX_AUTODETECT_WINDOWED, w * scale, picture_height(h, scale, aspect),
-                         v_w * scale, v_h ? picture_height(v_h, scale, aspect) : 0);
-        if (r == 0) break;
-    }
-    if (r != 0) return r;
-    set_close_button_callback(on_close_button);
-    x11_quiet_input_handler();
-
-    real_screen = screen;
     game_screen = create_bitmap_ex(8, w, h);
     clear_bitmap(game_screen);
-    // Drawing straight into the window's screen needs the driver's update
-    // call; without it the picture is drawn into a copy and blitted.
-    frame = x11_update_window(0, 0) ? real_screen : create_bitmap_ex(32, real_screen->w, real_screen->h);
-    presenter_start(presenter, frame, w, h, scale, aspect);
-    std::memcpy(current_palette, black_palette, sizeof(PALETTE));
-    screen = game_screen;
-    present();  // the first picture the window shows is black
+    // The chosen scale, or the largest below it that the desktop takes.
+    window_scale = setting_int("scale", fit, 1, 8);
+    while (!open_screen(w * window_scale, picture_height(h, window_scale, aspect), window_scale))
+        if (--window_scale < 1) break;
+    if (window_scale < 1) {
+        destroy_bitmap(game_screen);
+        game_screen = nullptr;
+        return -1;
+    }
+    x11_quiet_input_handler();
+    x11_set_icon();
+    if (setting_bool("fullscreen", false)) set_fullscreen(true);
     return 0;
 }
 
@@ -265,6 +320,7 @@ void backend_wait_begin(int ticks)
 void backend_idle()
 {
     throw_if_quit_requested();
+    toggle_fullscreen_on_request();
     present();  // text drawn straight onto screen before a key wait shows now
     // In a tick wait: once, to the moment the threshold falls due (never while
     // the timer is held). Otherwise a key wait, which keys end.

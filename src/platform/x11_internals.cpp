@@ -31,7 +31,9 @@
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
 #include <allegro/platform/aintunix.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <dlfcn.h>
 #include <pthread.h>
 #include <signal.h>
@@ -39,6 +41,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/window_icon.h"
 
 namespace {
 template <typename T>
@@ -184,12 +190,83 @@ int bg_unregister(bg_func f)
 // ---- the X input callback --------------------------------------------------------
 void (*library_input)() = nullptr;
 
+// ---- the fullscreen keys ------------------------------------------------------------
+std::atomic<int> fullscreen_presses{0};
+unsigned int held_keycode = 0;  // the hotkey whose press was taken, until its release
+Time last_release_time = 0;
+unsigned int last_release_keycode = 0;
+
+bool is_hotkey(XKeyEvent& e)
+{
+    KeySym sym = XLookupKeysym(&e, 0);
+    if (sym == XK_F11) return true;
+    return (sym == XK_Return || sym == XK_KP_Enter) && (e.state & Mod1Mask);
+}
+
+Bool take_hotkey(Display*, XEvent* ev, XPointer)
+{
+    if (ev->type != KeyPress && ev->type != KeyRelease) return False;
+    XKeyEvent& e = ev->xkey;
+    if (ev->type == KeyRelease) return e.keycode == held_keycode || is_hotkey(e);
+    return is_hotkey(e);
+}
+
+void take_hotkeys(Display* d)
+{
+    XEvent ev;
+    while (XCheckIfEvent(d, &ev, take_hotkey, nullptr)) {
+        XKeyEvent& e = ev.xkey;
+        if (ev.type == KeyRelease) {
+            last_release_time = e.time;
+            last_release_keycode = e.keycode;
+            if (e.keycode == held_keycode) held_keycode = 0;
+            continue;
+        }
+        // The key's auto-repeat comes as a release and a press of one time.
+        bool repeat = e.keycode == last_release_keycode && e.time == last_release_time;
+        held_keycode = e.keycode;
+        if (!repeat) {
+            fullscreen_presses.fetch_add(1);
+            wake_waiting_loop();
+        }
+    }
+}
+
 void quiet_input()
 {
     XwinHead* x = xwin();
     if (!x || !x->display) return;
     // Sends what is buffered and reads what the socket holds, without a round trip.
-    if (XEventsQueued(x->display, QueuedAfterFlush) > 0) library_input();
+    if (XEventsQueued(x->display, QueuedAfterFlush) == 0) return;
+    take_hotkeys(x->display);
+    library_input();
+}
+
+Atom atom(Display* d, const char* name) { return XInternAtom(d, name, False); }
+
+// The driver draws into a window of its own inside the one the window
+// manager manages (the driver keeps that one's id further down its state).
+// The managed window is the ancestor the manager marked with WM_STATE, or
+// else the one just below the root.
+Window managed_window(Display* d, Window w)
+{
+    Atom wm_state = atom(d, "WM_STATE");
+    for (;;) {
+        Atom type = None;
+        int format = 0;
+        unsigned long items = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(d, w, wm_state, 0, 0, False, AnyPropertyType, &type, &format, &items,
+                           &after, &data);
+        if (data) XFree(data);
+        if (type != None) return w;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &count)) return w;
+        if (children) XFree(children);
+        if (parent == root || parent == 0) return w;
+        w = parent;
+    }
 }
 }  // namespace
 
@@ -222,6 +299,64 @@ bool x11_update_window(int y, int h)
     update(0, y, SCREEN_W, h);
     return true;
 }
+
+int x11_take_fullscreen_presses() { return fullscreen_presses.exchange(0); }
+
+namespace {
+struct FullscreenRequest {
+    bool on;
+    bool sent;
+};
+
+void send_fullscreen(void* arg)
+{
+    auto* r = static_cast<FullscreenRequest*>(arg);
+    XwinHead* x = xwin();
+    if (!x || !x->display || !x->window) return;
+    Display* d = x->display;
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = managed_window(d, x->window);
+    ev.xclient.message_type = atom(d, "_NET_WM_STATE");
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = r->on ? 1 : 0;  // _NET_WM_STATE_ADD / _REMOVE
+    ev.xclient.data.l[1] = long(atom(d, "_NET_WM_STATE_FULLSCREEN"));
+    ev.xclient.data.l[2] = 0;
+    ev.xclient.data.l[3] = 1;  // from a normal application
+    XSendEvent(d, DefaultRootWindow(d), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(d);
+    r->sent = true;
+}
+
+void send_icon(void*)
+{
+    XwinHead* x = xwin();
+    if (!x || !x->display || !x->window || kWindowIconCount == 0) return;
+    // The property is a list of width, height, then the pixels, one long each.
+    std::vector<unsigned long> data;
+    for (int i = 0; i < kWindowIconCount; ++i) {
+        const WindowIcon& icon = kWindowIcons[i];
+        data.push_back(unsigned(icon.size));
+        data.push_back(unsigned(icon.size));
+        for (int p = 0; p < icon.size * icon.size; ++p) data.push_back(icon.argb[p]);
+    }
+    XChangeProperty(x->display, managed_window(x->display, x->window),
+                    atom(x->display, "_NET_WM_ICON"), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(data.data()),
+                    int(data.size()));
+    XFlush(x->display);
+}
+}  // namespace
+
+bool x11_request_fullscreen(bool on)
+{
+    FullscreenRequest r{on, false};
+    x11_locked(send_fullscreen, &r);
+    return r.sent;
+}
+
+void x11_set_icon() { x11_locked(send_icon, nullptr); }
 
 void* x11_display()
 {

@@ -19,6 +19,21 @@ void x11_quiet_input_handler();
 // draws into a memory bitmap and blits it.
 bool x11_update_window(int y, int h);
 
+// Alt+Enter and F11 presses since the last call. The input callback takes
+// them (press and release, auto-repeat ignored) out of the event queue before
+// the library's keyboard sees them, so the game never gets that Enter.
+// Without the input callback there are none.
+int x11_take_fullscreen_presses();
+
+// Asks the window manager to put the window into (true) or out of (false)
+// its fullscreen state (_NET_WM_STATE_FULLSCREEN): borderless over the whole
+// desktop, no mode switch, no grab. False when the display is not reachable.
+bool x11_request_fullscreen(bool on);
+
+// Sets the window's icon (_NET_WM_ICON) from the icon list; nothing when
+// the list is empty.
+void x11_set_icon();
+
 // The X display and the game's window, for the window manager's hints
 // (fullscreen, icon); null / 0 when the driver's state is not reachable.
 void* x11_display();
