@@ -71,7 +71,7 @@ void report_start_failure(const char* message)
     readkey();
 }
 
-void init_game()
+void install_game_library()
 {
     allegro_init();
     install_timer();
@@ -80,6 +80,11 @@ void init_game()
 
     music_enabled = 1;
     sound_enabled = 1;
+}
+
+void init_game()
+{
+    install_game_library();
 
     clrscr();
     textcolor(kWhite);
