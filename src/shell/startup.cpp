@@ -76,7 +76,7 @@ void install_game_library()
     allegro_init();
     install_timer();
     install_keyboard();
-    install_mouse();
+    install_mouse();  // kept as the game library's interface has it; nothing reads the mouse
 
     music_enabled = 1;
     sound_enabled = 1;
