@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "harness.h"
+#include "harness_state.h"
 #include "platform/allegro312.h"
 #include "platform/backend.h"
 #include "platform/quit_request.h"
@@ -27,9 +28,11 @@ bool system_installed = false;
 bool window = false;
 long sim_clock = 0;
 bool timeout = false;
-bool timer_running = false;
-long timer_ticks = 0;  // simulated ticks the timer counted (none while held)
 bool timer_held = false;
+namespace {
+bool timer_running = false;  // install_int_ex started the frame timer
+long timer_ticks = 0;        // simulated ticks the timer counted (none while held)
+}  // namespace
 std::deque<int> key_buffer;
 }  // namespace detail
 }  // namespace harness
