@@ -122,18 +122,26 @@ bool open_screen(int width, int height, int scale)
 // Between the window and the window manager's fullscreen state: a window as
 // large as the desktop, the picture at the largest whole scale that fits,
 // centred on black.
+bool open_window()
+{
+    return open_screen(picture_w * window_scale, picture_height(picture_h, window_scale, aspect),
+                       window_scale);
+}
+
 void set_fullscreen(bool on)
 {
     int desk_w = 0, desk_h = 0;
     if (get_desktop_resolution(&desk_w, &desk_h) != 0 || desk_w <= 0) return;
     if (on) {
         int s = largest_scale(picture_w, picture_h, aspect, desk_w, desk_h);
-        if (!open_screen(desk_w, desk_h, s)) return;
+        if (!open_screen(desk_w, desk_h, s)) {
+            open_window();  // the size that worked before
+            return;
+        }
         x11_request_fullscreen(true);
     } else {
         x11_request_fullscreen(false);
-        int h = picture_height(picture_h, window_scale, aspect);
-        if (!open_screen(picture_w * window_scale, h, window_scale)) return;
+        if (!open_window()) return;
     }
     fullscreen = on;
 }
@@ -231,7 +239,7 @@ int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
     clear_bitmap(game_screen);
     // The chosen scale, or the largest below it that the desktop takes.
     window_scale = setting_int("scale", fit, 1, 8);
-    while (!open_screen(w * window_scale, picture_height(h, window_scale, aspect), window_scale))
+    while (!open_window())
         if (--window_scale < 1) break;
     if (window_scale < 1) {
         destroy_bitmap(game_screen);
