@@ -17,8 +17,7 @@ int main(int argc, char** argv)
     try {
         init_game();
         if (!load_failed) title_menu();
-    } catch (const QuitRequest&) {
-    }
+    } catch (const QuitRequest&) {}
     shutdown_game();
     return 0;
 }

@@ -75,12 +75,12 @@ int main()
     double sd = std::sqrt(var / double(periods.size()));
     std::sort(periods.begin(), periods.end());
     auto pct = [&](double q) { return periods[size_t(q * double(periods.size() - 1))]; };
-    std::printf("10-tick frame: %zu frames, mean %.3f ms (nominal %.3f), sd %.3f ms, "
-                "min %.3f, p50 %.3f, p99 %.3f, max %.3f ms\n",
-                periods.size(), mean, 1000.0 * kFrameTicks / nominal, sd, periods.front(),
-                pct(0.5), pct(0.99), periods.back());
-    std::printf("CPU: %.2f %% of one core (whole process)\n",
-                100.0 * cpu / wall);
+    std::printf(
+        "10-tick frame: %zu frames, mean %.3f ms (nominal %.3f), sd %.3f ms, "
+        "min %.3f, p50 %.3f, p99 %.3f, max %.3f ms\n",
+        periods.size(), mean, 1000.0 * kFrameTicks / nominal, sd, periods.front(), pct(0.5),
+        pct(0.99), periods.back());
+    std::printf("CPU: %.2f %% of one core (whole process)\n", 100.0 * cpu / wall);
     allegro_exit();
     return 0;
 }

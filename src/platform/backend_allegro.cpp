@@ -155,10 +155,7 @@ void toggle_fullscreen_on_request()
     setting_store("fullscreen", fullscreen ? "yes" : "no");
 }
 
-void on_key_event(int)
-{
-    wake_waiting_loop();
-}
+void on_key_event(int) { wake_waiting_loop(); }
 END_OF_FUNCTION(on_key_event)
 
 void sleep_until_due(int64_t due)
@@ -187,7 +184,7 @@ int z312_allegro_init()
     }
     std::atexit(restore_real_screen);  // runs before the library's handler
     sleeper_install();
-    install_quit_signals();            // after the library installed its own
+    install_quit_signals();  // after the library installed its own
     return r;
 }
 

@@ -12,8 +12,8 @@
 constexpr int64_t kRetraceNs = 1000000000 / 70;
 
 struct FadeClock {
-    std::function<int64_t()> now;                // nanoseconds, any origin
-    std::function<void(int64_t)> sleep_until;    // returns at or after the time
+    std::function<int64_t()> now;              // nanoseconds, any origin
+    std::function<void(int64_t)> sleep_until;  // returns at or after the time
 };
 
 // Shows each step from `from` to `to` (fade_interpolate's palettes), ending on `to`.

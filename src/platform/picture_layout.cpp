@@ -4,7 +4,10 @@
 
 namespace {
 // 4:3 on a 320x200 picture: 6 screen rows for every 5 source rows.
-int row_top(int y, int scale, bool aspect) { return aspect ? int(long(y) * 6 * scale / 5) : y * scale; }
+int row_top(int y, int scale, bool aspect)
+{
+    return aspect ? int(long(y) * 6 * scale / 5) : y * scale;
+}
 }  // namespace
 
 int picture_height(int h, int scale, bool aspect) { return row_top(h, scale, aspect); }

@@ -13,9 +13,9 @@
 struct PictureLayout {
     int scale = 1;
     bool aspect = false;
-    int x0 = 0, y0 = 0;           // top-left corner of the picture in the window
-    int width = 0, height = 0;    // the picture's size on screen
-    std::vector<int> row_top;     // screen row of each source row, relative to y0; one more at the end
+    int x0 = 0, y0 = 0;         // top-left corner of the picture in the window
+    int width = 0, height = 0;  // the picture's size on screen
+    std::vector<int> row_top;  // screen row of each source row, relative to y0; one more at the end
 };
 
 // The picture's own height on screen for h source rows at scale s.

@@ -10,7 +10,10 @@ int widen(unsigned char c6)
 }
 }  // namespace
 
-uint32_t window_pixel(const RGB& c) { return uint32_t(makecol32(widen(c.r), widen(c.g), widen(c.b))); }
+uint32_t window_pixel(const RGB& c)
+{
+    return uint32_t(makecol32(widen(c.r), widen(c.g), widen(c.b)));
+}
 
 void presenter_start(Presenter& p, BITMAP* target, int w, int h, int scale, bool aspect)
 {
@@ -40,8 +43,8 @@ RowBand presenter_present(Presenter& p, const BITMAP* src)
         std::memcpy(kept, lines[y], size_t(w));
         // Rows that changed are converted in runs, each run in one call.
         int end = y + 1;
-        while (end < h && (p.every_row || std::memcmp(&p.shown[size_t(end) * size_t(w)],
-                                                      lines[end], size_t(w)) != 0)) {
+        while (end < h && (p.every_row || std::memcmp(&p.shown[size_t(end) * size_t(w)], lines[end],
+                                                      size_t(w)) != 0)) {
             std::memcpy(&p.shown[size_t(end) * size_t(w)], lines[end], size_t(w));
             ++end;
         }

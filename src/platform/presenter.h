@@ -12,7 +12,7 @@
 #include "platform/scaler.h"
 
 struct Presenter {
-    BITMAP* target = nullptr;    // 32-bit, the window's size
+    BITMAP* target = nullptr;  // 32-bit, the window's size
     PictureLayout layout;
     PaletteTable lut{};
     std::vector<uint8_t> shown;  // the source rows as last presented

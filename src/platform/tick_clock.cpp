@@ -14,10 +14,7 @@ long period_pit = 0;     // 0 until started
 int64_t origin_ns = 0;   // monotonic time of period 0, moved on by each hold
 int64_t held_since = 0;  // monotonic time the hold began, 0 when not held
 
-int64_t periods_at(int64_t t)
-{
-    return t <= origin_ns ? 0 : periods_in(t - origin_ns, period_pit);
-}
+int64_t periods_at(int64_t t) { return t <= origin_ns ? 0 : periods_in(t - origin_ns, period_pit); }
 }  // namespace
 
 int64_t periods_in(int64_t ns, long pit_ticks)

@@ -10,7 +10,10 @@ namespace {
 std::atomic<int64_t> origin{0};
 }  // namespace
 
-int tick_count_read() { return int(backend_timer_ticks() - origin.load(std::memory_order_relaxed)); }
+int tick_count_read()
+{
+    return int(backend_timer_ticks() - origin.load(std::memory_order_relaxed));
+}
 
 void tick_count_write(int value)
 {

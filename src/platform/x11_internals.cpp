@@ -97,8 +97,7 @@ void* background(void*)
     clock_gettime(CLOCK_MONOTONIC, &next);
     while (thread_alive.load()) {
         add_ns(next, kBackgroundPeriodNs);
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR) {
-        }
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR) {}
         pthread_mutex_lock(&cli_mutex);
         while (cli_count > 0) pthread_cond_wait(&cli_cond, &cli_mutex);
         for (int i = 0; i < callback_count; ++i)
@@ -323,8 +322,8 @@ void send_fullscreen(void* arg)
     ev.xclient.data.l[1] = long(atom(d, "_NET_WM_STATE_FULLSCREEN"));
     ev.xclient.data.l[2] = 0;
     ev.xclient.data.l[3] = 1;  // from a normal application
-    XSendEvent(d, DefaultRootWindow(d), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &ev);
     XFlush(d);
     r->sent = true;
 }
@@ -342,9 +341,8 @@ void send_icon(void*)
         for (int p = 0; p < icon.size * icon.size; ++p) data.push_back(icon.argb[p]);
     }
     XChangeProperty(x->display, managed_window(x->display, x->window),
-                    atom(x->display, "_NET_WM_ICON"), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<unsigned char*>(data.data()),
-                    int(data.size()));
+                    atom(x->display, "_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(data.data()), int(data.size()));
     XFlush(x->display);
 }
 }  // namespace

@@ -38,8 +38,8 @@ TEST(Fade, SpeedFourTakesThirtyThreeRetracesAndEndsOnItsTarget)
         const RGB* to = in ? target : black_palette;
         FakeClock fake;
         std::vector<std::vector<RGB>> shown;
-        fade_between(from, to, 4, [&](const RGB* p) { shown.emplace_back(p, p + 256); },
-                     fake.clock());
+        fade_between(
+            from, to, 4, [&](const RGB* p) { shown.emplace_back(p, p + 256); }, fake.clock());
         double seconds = double(fake.t - 5000) * 1e-9;
         EXPECT_NEAR(seconds, 33.0 / 70, 1e-6);
         EXPECT_GE(seconds, 0.46);
@@ -62,12 +62,13 @@ TEST(Fade, EverySpeedEndsOnTheTargetAfterItsSteps)
         FakeClock fake;
         const RGB* last = nullptr;
         int count = 0;
-        fade_between(black_palette, default_palette, speed,
-                     [&](const RGB* p) {
-                         last = p;
-                         ++count;
-                     },
-                     fake.clock());
+        fade_between(
+            black_palette, default_palette, speed,
+            [&](const RGB* p) {
+                last = p;
+                ++count;
+            },
+            fake.clock());
         int steps = 0;
         while (steps * speed / 2 < 64) ++steps;
         EXPECT_EQ(count, steps + 1) << speed;
@@ -78,8 +79,8 @@ TEST(Fade, EverySpeedEndsOnTheTargetAfterItsSteps)
 
 TEST(TickClock, PeriodsAndTheirDeadlinesAreExactInverses)
 {
-    for (int64_t p : {int64_t(0), int64_t(1), int64_t(10), int64_t(373), int64_t(372870),
-                      int64_t(1) << 40}) {
+    for (int64_t p :
+         {int64_t(0), int64_t(1), int64_t(10), int64_t(373), int64_t(372870), int64_t(1) << 40}) {
         int64_t ns = ns_of_periods(p, 3200);
         EXPECT_EQ(periods_in(ns, 3200), p);
         if (ns > 0) {
