@@ -7,7 +7,7 @@ set -euo pipefail
 
 run_pkgs=(
   build-essential cmake pkg-config
-  liballegro4-dev libfreetype-dev libgif-dev libpng-dev
+  liballegro4-dev libfreetype-dev libgif-dev libpng-dev libsdl2-dev
   freepats fonts-pc abcmidi
 )
 test_pkgs=(

@@ -8,6 +8,8 @@
 #include "harness.h"
 #include "platform/allegro312.h"
 #include "platform/backend.h"
+#include "platform/game_pause.h"
+#include "platform/keyboard_rules.h"
 #include "platform/quit_request.h"
 
 const char* const kBackendName = "test-harness";
@@ -27,6 +29,8 @@ bool system_installed = false;
 bool window = false;
 long sim_clock = 0;
 bool timeout = false;
+bool ticks_held = false;
+bool song_paused = false;
 void (*timer_proc)() = nullptr;
 std::deque<int> key_buffer;
 }  // namespace detail
@@ -76,6 +80,7 @@ int z312_install_timer() { return 0; }
 int z312_install_keyboard()
 {
     install_keyboard_hooks(hook_keypressed, hook_readkey);
+    keyboard_rules_start();
     return 0;
 }
 
@@ -143,6 +148,23 @@ void z312_stop_midi()
     event("stop_midi");
 }
 
+void z312_midi_pause()
+{
+    song_paused = true;
+    event("midi_pause");
+}
+
+void z312_midi_resume()
+{
+    song_paused = false;
+    event("midi_resume");
+}
+
+// Simulated time goes on while the clock is held; only the ticks stop.
+void tick_clock_hold(bool held) { ticks_held = held; }
+
+void wake_waiting_loop() {}
+
 bool backend_has_window() { return window; }
 
 void backend_wait_begin(int ticks)
@@ -150,13 +172,15 @@ void backend_wait_begin(int ticks)
     throw_if_quit_requested();
     if (on_wait) on_wait(ticks);
     throw_if_quit_requested();
+    pause_service();
 }
 
 void backend_idle()
 {
     throw_if_quit_requested();
+    pause_service();
     ++sim_clock;
-    if (timer_proc) timer_proc();
+    if (timer_proc && !ticks_held) timer_proc();
     if (on_tick) on_tick(sim_clock);
     if (sim_clock >= tick_limit) {
         timeout = true;

@@ -4,6 +4,9 @@
 #include <deque>
 #include <map>
 
+#include "platform/game_pause.h"
+#include "platform/keyboard_rules.h"
+#include "platform/pad_input.h"
 #include "platform/quit_request.h"
 #include "shell/resources.h"
 #include "shell/startup.h"
@@ -14,6 +17,8 @@ namespace detail {
 extern bool window;
 extern long sim_clock;
 extern bool timeout;
+extern bool ticks_held;
+extern bool song_paused;
 extern std::deque<int> key_buffer;
 extern long draws;
 extern std::map<long, long> replaced_draws;
@@ -36,8 +41,14 @@ void reset()
     sim_clock = 0;
     timeout = false;
     key_buffer.clear();
+    clear_keybuf();  // the library's own buffer, where the pad's presses go
     for (int k = 0; k < KEY_MAX; ++k) key[k] = 0;
     clear_quit_request();
+    keyboard_rules_reset();
+    pause_reset();
+    pad_input_reset();
+    detail::ticks_held = false;
+    detail::song_paused = false;
     tick_count = 0;
     midi_pos = -1;
 }
@@ -69,6 +80,22 @@ void hold(int scancode, bool into_buffer)
 void release(int scancode) { key[scancode] = 0; }
 
 size_t keys_waiting() { return key_buffer.size(); }
+
+void key_down(int scancode, int ascii)
+{
+    key[scancode] = -1;
+    if (keyboard_down(scancode) && keyboard_buffer_accepts(scancode))
+        press(keyboard_buffered_scancode(scancode), ascii);
+}
+
+void key_up(int scancode)
+{
+    key[scancode] = 0;
+    keyboard_up(scancode);
+}
+
+bool ticks_held() { return detail::ticks_held; }
+bool song_paused() { return detail::song_paused; }
 
 std::vector<int> keys_in_buffer() { return {key_buffer.begin(), key_buffer.end()}; }
 
