@@ -12,7 +12,7 @@ struct NamedKey {
 
 constexpr NamedKey kNamed[] = {
     {"left", KEY_LEFT}, {"right", KEY_RIGHT}, {"up", KEY_UP}, {"down", KEY_DOWN},
-    {"space", KEY_SPACE}, {"enter", KEY_ENTER}, {"tab", KEY_TAB}, {"backspace", KEY_BACKSPACE},
+    {"space", KEY_SPACE}, {"esc", KEY_ESC}, {"pause", KEY_PAUSE}, {"enter", KEY_ENTER}, {"tab", KEY_TAB}, {"backspace", KEY_BACKSPACE},
     {"lctrl", KEY_LCONTROL}, {"rctrl", KEY_RCONTROL}, {"lshift", KEY_LSHIFT},
     {"rshift", KEY_RSHIFT}, {"alt", KEY_ALT}, {"altgr", KEY_ALTGR}, {"insert", KEY_INSERT},
     {"delete", KEY_DEL}, {"home", KEY_HOME}, {"end", KEY_END}, {"pgup", KEY_PGUP},

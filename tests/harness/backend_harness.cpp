@@ -29,8 +29,8 @@ bool system_installed = false;
 bool window = false;
 long sim_clock = 0;
 bool timeout = false;
-bool ticks_held = false;
-bool song_paused = false;
+bool held_clock = false;
+bool paused_song = false;
 void (*timer_proc)() = nullptr;
 std::deque<int> key_buffer;
 }  // namespace detail
@@ -150,18 +150,18 @@ void z312_stop_midi()
 
 void z312_midi_pause()
 {
-    song_paused = true;
+    paused_song = true;
     event("midi_pause");
 }
 
 void z312_midi_resume()
 {
-    song_paused = false;
+    paused_song = false;
     event("midi_resume");
 }
 
 // Simulated time goes on while the clock is held; only the ticks stop.
-void tick_clock_hold(bool held) { ticks_held = held; }
+void tick_clock_hold(bool held) { held_clock = held; }
 
 void wake_waiting_loop() {}
 
@@ -180,7 +180,7 @@ void backend_idle()
     throw_if_quit_requested();
     pause_service();
     ++sim_clock;
-    if (timer_proc && !ticks_held) timer_proc();
+    if (timer_proc && !held_clock) timer_proc();
     if (on_tick) on_tick(sim_clock);
     if (sim_clock >= tick_limit) {
         timeout = true;

@@ -17,8 +17,8 @@ namespace detail {
 extern bool window;
 extern long sim_clock;
 extern bool timeout;
-extern bool ticks_held;
-extern bool song_paused;
+extern bool held_clock;
+extern bool paused_song;
 extern std::deque<int> key_buffer;
 extern long draws;
 extern std::map<long, long> replaced_draws;
@@ -47,8 +47,8 @@ void reset()
     keyboard_rules_reset();
     pause_reset();
     pad_input_reset();
-    detail::ticks_held = false;
-    detail::song_paused = false;
+    detail::held_clock = false;
+    detail::paused_song = false;
     tick_count = 0;
     midi_pos = -1;
 }
@@ -94,8 +94,8 @@ void key_up(int scancode)
     keyboard_up(scancode);
 }
 
-bool ticks_held() { return detail::ticks_held; }
-bool song_paused() { return detail::song_paused; }
+bool ticks_held() { return detail::held_clock; }
+bool song_paused() { return detail::paused_song; }
 
 std::vector<int> keys_in_buffer() { return {key_buffer.begin(), key_buffer.end()}; }
 
