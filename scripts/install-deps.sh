@@ -14,7 +14,7 @@ test_pkgs=(
   "${run_pkgs[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool wmctrl openbox x11-apps imagemagick
+  xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick
   timidity python3 python3-fonttools valgrind
 )
 
