@@ -68,6 +68,8 @@ class Pause(unittest.TestCase):
             other = subprocess.Popen(["xev", "-name", "Other", "-geometry", "80x80+700+500"],
                                      env=xs.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.addCleanup(other.kill)
+            self.assertTrue(xs.wait_for(lambda: xs.windows("^Other$") != [], 10), "no other window")
+            xs.run(["xdotool", "windowactivate", "--sync", str(xs.windows("^Other$")[0])])
             self.wait_for(xs, window, self.paused, "PAUSED on the focus loss")
             other.kill()
             other.wait()
