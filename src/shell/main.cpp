@@ -14,4 +14,5 @@ int main()
     shutdown_game();
     return 0;
 }
+// Kept as the game library's interface has it: its hook for platforms that wrap main.
 END_OF_MAIN()
