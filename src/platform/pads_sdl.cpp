@@ -18,8 +18,9 @@ bool started = false;
 long last_poll_us = -1000000;
 std::map<SDL_JoystickID, SDL_GameController*> open_pads;
 
-// Often enough that a press held for a frame is never missed.
-constexpr long kPollMicros = 4000;
+// Often enough that a press held for a frame (26.8 ms) is never missed,
+// seldom enough to cost little beside the waits.
+constexpr long kPollMicros = 8000;
 
 long now_us()
 {
