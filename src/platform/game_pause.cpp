@@ -24,8 +24,7 @@ const char* const kPausedText = "PAUSED";
 // Puts everything back however the pause ends (resumed, or a quit).
 struct PausedPicture {
     BITMAP* saved;
-    explicit PausedPicture(BITMAP* picture)
-        : saved(create_bitmap_ex(8, picture->w, picture->h))
+    explicit PausedPicture(BITMAP* picture) : saved(create_bitmap_ex(8, picture->w, picture->h))
     {
         blit(picture, saved, 0, 0, 0, 0, picture->w, picture->h);
         PALETTE pal;

@@ -15,8 +15,8 @@
 #include <allegro.h>
 
 // Requests, from any thread (the keyboard's callbacks, the pad reader).
-void pause_key_pressed();     // P or Pause
-void pause_esc_pressed();     // Esc: resumes a pause, nothing else
+void pause_key_pressed();  // P or Pause
+void pause_esc_pressed();  // Esc: resumes a pause, nothing else
 void pause_focus_lost();
 void pause_focus_gained();
 bool pause_window_focused();

@@ -11,16 +11,42 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamed[] = {
-    {"left", KEY_LEFT}, {"right", KEY_RIGHT}, {"up", KEY_UP}, {"down", KEY_DOWN},
-    {"space", KEY_SPACE}, {"esc", KEY_ESC}, {"pause", KEY_PAUSE}, {"enter", KEY_ENTER}, {"tab", KEY_TAB}, {"backspace", KEY_BACKSPACE},
-    {"lctrl", KEY_LCONTROL}, {"rctrl", KEY_RCONTROL}, {"lshift", KEY_LSHIFT},
-    {"rshift", KEY_RSHIFT}, {"alt", KEY_ALT}, {"altgr", KEY_ALTGR}, {"insert", KEY_INSERT},
-    {"delete", KEY_DEL}, {"home", KEY_HOME}, {"end", KEY_END}, {"pgup", KEY_PGUP},
-    {"pgdn", KEY_PGDN}, {"minus", KEY_MINUS}, {"equals", KEY_EQUALS}, {"comma", KEY_COMMA},
-    {"stop", KEY_STOP}, {"slash", KEY_SLASH}, {"semicolon", KEY_COLON},
-    {"quote", KEY_QUOTE}, {"backslash", KEY_BACKSLASH}, {"openbrace", KEY_OPENBRACE},
-    {"closebrace", KEY_CLOSEBRACE}, {"plus_pad", KEY_PLUS_PAD},
-    {"minus_pad", KEY_MINUS_PAD}, {"asterisk", KEY_ASTERISK}, {"slash_pad", KEY_SLASH_PAD},
+    {"left", KEY_LEFT},
+    {"right", KEY_RIGHT},
+    {"up", KEY_UP},
+    {"down", KEY_DOWN},
+    {"space", KEY_SPACE},
+    {"esc", KEY_ESC},
+    {"pause", KEY_PAUSE},
+    {"enter", KEY_ENTER},
+    {"tab", KEY_TAB},
+    {"backspace", KEY_BACKSPACE},
+    {"lctrl", KEY_LCONTROL},
+    {"rctrl", KEY_RCONTROL},
+    {"lshift", KEY_LSHIFT},
+    {"rshift", KEY_RSHIFT},
+    {"alt", KEY_ALT},
+    {"altgr", KEY_ALTGR},
+    {"insert", KEY_INSERT},
+    {"delete", KEY_DEL},
+    {"home", KEY_HOME},
+    {"end", KEY_END},
+    {"pgup", KEY_PGUP},
+    {"pgdn", KEY_PGDN},
+    {"minus", KEY_MINUS},
+    {"equals", KEY_EQUALS},
+    {"comma", KEY_COMMA},
+    {"stop", KEY_STOP},
+    {"slash", KEY_SLASH},
+    {"semicolon", KEY_COLON},
+    {"quote", KEY_QUOTE},
+    {"backslash", KEY_BACKSLASH},
+    {"openbrace", KEY_OPENBRACE},
+    {"closebrace", KEY_CLOSEBRACE},
+    {"plus_pad", KEY_PLUS_PAD},
+    {"minus_pad", KEY_MINUS_PAD},
+    {"asterisk", KEY_ASTERISK},
+    {"slash_pad", KEY_SLASH_PAD},
     {"del_pad", KEY_DEL_PAD},
 };
 
@@ -38,7 +64,8 @@ std::optional<int> key_from_name(const std::string& raw)
         if (name == k.name) return k.scancode;
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return KEY_A + (name[0] - 'a');
     if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return KEY_0 + (name[0] - '0');
-    if (name.size() == 4 && name.compare(0, 3, "pad") == 0 && std::isdigit(static_cast<unsigned char>(name[3])))
+    if (name.size() == 4 && name.compare(0, 3, "pad") == 0 &&
+        std::isdigit(static_cast<unsigned char>(name[3])))
         return KEY_0_PAD + (name[3] - '0');
     if (name.size() >= 2 && name[0] == 'f') {
         const std::string n = name.substr(1);

@@ -55,7 +55,8 @@ void keyboard_rules_start()
         if (!v) continue;
         auto k = key_from_name(*v);
         if (!k) {
-            setting_report(b.setting, std::string(b.setting) + " = \"" + *v + "\" is not a key name",
+            setting_report(b.setting,
+                           std::string(b.setting) + " = \"" + *v + "\" is not a key name",
                            b.default_name);
         } else if (reserved(*k)) {
             setting_report(b.setting,

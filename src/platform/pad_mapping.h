@@ -20,10 +20,21 @@
 // The buttons of the standard pad layout, in the order the pad library
 // numbers them.
 enum class PadButton {
-    south, east, west, north,
-    back, guide, start,
-    left_stick, right_stick, left_shoulder, right_shoulder,
-    dpad_up, dpad_down, dpad_left, dpad_right,
+    south,
+    east,
+    west,
+    north,
+    back,
+    guide,
+    start,
+    left_stick,
+    right_stick,
+    left_shoulder,
+    right_shoulder,
+    dpad_up,
+    dpad_down,
+    dpad_left,
+    dpad_right,
     count,
 };
 enum class PadAxis { left_x, left_y, other };
@@ -73,6 +84,6 @@ private:
     using Control = std::pair<int, int>;  // pad, control (button, or axis direction)
     void press(Control c, PadKey k, std::vector<PadKeyEvent>& out);
     void release(Control c, std::vector<PadKeyEvent>& out);
-    std::map<Control, int> holding_;     // control -> scancode it holds down
+    std::map<Control, int> holding_;            // control -> scancode it holds down
     std::map<std::pair<int, int>, int> stick_;  // pad, axis -> direction
 };

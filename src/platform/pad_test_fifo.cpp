@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kVariable = "ZENTROK_TEST_PAD_FIFO";
 
 int fifo = -1;
-std::string pending;                 // a command not yet ended by its line break
+std::string pending;                  // a command not yet ended by its line break
 std::vector<SDL_Joystick*> attached;  // virtual pads, last plugged in last
 
 void attach()

@@ -44,7 +44,8 @@ void handle(const SDL_Event& e)
         if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which)) {
             SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
             if (open_pads.count(id))
-                SDL_GameControllerClose(c);  // already open: SDL reports pads present at start twice
+                SDL_GameControllerClose(
+                    c);  // already open: SDL reports pads present at start twice
             else
                 open_pads[id] = c;
         }

@@ -10,8 +10,8 @@
 using namespace game_test;
 
 namespace {
-constexpr long kRepeatTicks = 12;      // about 30 repeats a second
-constexpr long kLeftAlone = 3000;      // 8 s of the game-over screen with Space held
+constexpr long kRepeatTicks = 12;  // about 30 repeats a second
+constexpr long kLeftAlone = 3000;  // 8 s of the game-over screen with Space held
 constexpr int kLastFrame = 10;
 
 void tap(int scancode, int ascii)

@@ -93,8 +93,9 @@ TEST_F(PauseTest, APausedAndResumedGameGoesOnFrameForFrameAsOneNeverPaused)
         ASSERT_EQ(paused.frames[f].draws, plain.frames[f].draws) << f;
         const harness::GameState& a = paused.frames[f].state;
         const harness::GameState& b = plain.frames[f].state;
-        ASSERT_EQ(std::make_tuple(a.score, a.lives, a.kills, a.base_x, a.rocket_y, a.alien_x, a.alien_y),
-                  std::make_tuple(b.score, b.lives, b.kills, b.base_x, b.rocket_y, b.alien_x, b.alien_y))
+        ASSERT_EQ(
+            std::make_tuple(a.score, a.lives, a.kills, a.base_x, a.rocket_y, a.alien_x, a.alien_y),
+            std::make_tuple(b.score, b.lives, b.kills, b.base_x, b.rocket_y, b.alien_x, b.alien_y))
             << f;
     }
     // The pause lasted while it was asked to, with the clock and the song
@@ -106,7 +107,8 @@ TEST_F(PauseTest, APausedAndResumedGameGoesOnFrameForFrameAsOneNeverPaused)
     EXPECT_FALSE(harness::ticks_held());
     EXPECT_FALSE(harness::song_paused());
     EXPECT_EQ(paused.frames[kPauseFrame].time, plain.frames[kPauseFrame].time);
-    EXPECT_GE(paused.frames[kPauseFrame + 1].time - plain.frames[kPauseFrame + 1].time, kPauseTicks);
+    EXPECT_GE(paused.frames[kPauseFrame + 1].time - plain.frames[kPauseFrame + 1].time,
+              kPauseTicks);
 }
 
 TEST_F(PauseTest, ThePictureStaysDimmedWithPausedInTheMiddle)
@@ -117,15 +119,18 @@ TEST_F(PauseTest, ThePictureStaysDimmedWithPausedInTheMiddle)
         for (int y = 0; y < 200; ++y) std::memcpy(&to[y * 320], screen->line[y], 320);
     };
     int polls = 0;
-    play(20, [&] {
-        copy(frame);
-        tap(KEY_P, 'p');
-    }, [&](long) {
-        if (game_paused() && ++polls == 10) {
-            copy(during);
+    play(
+        20,
+        [&] {
+            copy(frame);
             tap(KEY_P, 'p');
-        }
-    });
+        },
+        [&](long) {
+            if (game_paused() && ++polls == 10) {
+                copy(during);
+                tap(KEY_P, 'p');
+            }
+        });
     ASSERT_FALSE(during.empty());
     BITMAP* expected = create_bitmap_ex(8, 320, 200);
     for (int y = 0; y < 200; ++y) std::memcpy(expected->line[y], &frame[y * 320], 320);
@@ -150,15 +155,18 @@ TEST_F(PauseTest, EscResumesAndDoesNotEndTheGame)
 {
     bool esc_held = false;
     long resumed = -1;
-    const harness::GameRecord r = play(30, [] { tap(KEY_P, 'p'); }, [&](long now) {
-        if (game_paused() && !esc_held) {
-            harness::key_down(KEY_ESC, 27);
-            esc_held = true;
-        }
-        if (esc_held && resumed < 0 && !game_paused()) resumed = now;
-        // Held on: the keyboard's auto-repeat must not end the game either.
-        if (resumed >= 0 && now < resumed + 600 && now % 12 == 0) harness::key_down(KEY_ESC, 27);
-    });
+    const harness::GameRecord r = play(
+        30, [] { tap(KEY_P, 'p'); },
+        [&](long now) {
+            if (game_paused() && !esc_held) {
+                harness::key_down(KEY_ESC, 27);
+                esc_held = true;
+            }
+            if (esc_held && resumed < 0 && !game_paused()) resumed = now;
+            // Held on: the keyboard's auto-repeat must not end the game either.
+            if (resumed >= 0 && now < resumed + 600 && now % 12 == 0)
+                harness::key_down(KEY_ESC, 27);
+        });
     ASSERT_GE(resumed, 0);
     EXPECT_EQ(r.frames.size(), size_t(kFrames)) << "the game went on to the frame limit";
     EXPECT_FALSE(r.returned);
@@ -195,4 +203,25 @@ TEST_F(PauseTest, PAndFocusLossOutsideAGameDoNothing)
     EXPECT_EQ(harness::now(), 20);
     // Nor do they wait for the next game.
     play(5, nullptr, [](long) { EXPECT_FALSE(game_paused()); });
+}
+
+TEST_F(PauseTest, QuittingWhilePausedPutsTheClockTheSongAndThePictureBack)
+{
+    std::vector<uint8_t> frame;
+    const harness::GameRecord r = play(
+        10,
+        [&] {
+            frame.resize(320 * 200);
+            for (int y = 0; y < 200; ++y) std::memcpy(&frame[y * 320], screen->line[y], 320);
+            tap(KEY_P, 'p');
+        },
+        [](long) {
+            if (game_paused()) harness::stop();  // the window closed
+        });
+    EXPECT_FALSE(r.returned);
+    EXPECT_FALSE(game_paused());
+    EXPECT_FALSE(harness::ticks_held());
+    EXPECT_FALSE(harness::song_paused());
+    for (int y = 0; y < 200; ++y)
+        ASSERT_EQ(std::memcmp(&frame[y * 320], screen->line[y], 320), 0) << "row " << y;
 }

@@ -140,8 +140,10 @@ TEST_F(Keyboard, ABadBindingIsReportedAndLeftAtItsDefault)
     testing::internal::CaptureStderr();
     keyboard_rules_start();
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("key_left = \"leftish\" is not a key name; using left"), std::string::npos) << err;
-    EXPECT_NE(err.find("key_fire = \"esc\" already has a use in a game; using space"), std::string::npos)
+    EXPECT_NE(err.find("key_left = \"leftish\" is not a key name; using left"), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("key_fire = \"esc\" already has a use in a game; using space"),
+              std::string::npos)
         << err;
     ScreenScope game(Screen::game);
     harness::key_down(KEY_ESC, 27);
@@ -157,9 +159,18 @@ TEST(KeyNames, NamesAndScancodes)
         int scancode;
     };
     const Case cases[] = {
-        {"left", KEY_LEFT}, {"Right", KEY_RIGHT}, {"space", KEY_SPACE}, {"a", KEY_A},
-        {"Z", KEY_Z}, {"0", KEY_0}, {"9", KEY_9}, {"lctrl", KEY_LCONTROL},
-        {"rshift", KEY_RSHIFT}, {"f1", KEY_F1}, {"F12", KEY_F12}, {"pad4", KEY_4_PAD},
+        {"left", KEY_LEFT},
+        {"Right", KEY_RIGHT},
+        {"space", KEY_SPACE},
+        {"a", KEY_A},
+        {"Z", KEY_Z},
+        {"0", KEY_0},
+        {"9", KEY_9},
+        {"lctrl", KEY_LCONTROL},
+        {"rshift", KEY_RSHIFT},
+        {"f1", KEY_F1},
+        {"F12", KEY_F12},
+        {"pad4", KEY_4_PAD},
         {"slash_pad", KEY_SLASH_PAD},
     };
     for (const Case& c : cases) EXPECT_EQ(key_from_name(c.name), c.scancode) << c.name;
@@ -186,7 +197,8 @@ TEST(Volumes, TheSettingsStandInForTheGamesMix)
     EXPECT_EQ(v.digi, 255);
     EXPECT_EQ(v.midi, 175);
     EXPECT_NE(err.find("sound_volume = \"loud\" is not a whole number from 0 to 255; using 255"),
-              std::string::npos) << err;
+              std::string::npos)
+        << err;
     EXPECT_NE(err.find("music_volume = \"256\""), std::string::npos) << err;
     settings_clear();
 }

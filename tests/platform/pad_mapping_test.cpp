@@ -45,7 +45,8 @@ TEST(PadMapping, EachButtonOnEachScreen)
 {
     for (const Row& r : kTable) {
         auto k = pad_key_for_button(r.button, r.screen);
-        SCOPED_TRACE(std::string(screen_name(r.screen)) + " button " + std::to_string(int(r.button)));
+        SCOPED_TRACE(std::string(screen_name(r.screen)) + " button " +
+                     std::to_string(int(r.button)));
         ASSERT_EQ(k.has_value(), r.scancode.has_value());
         if (!k) continue;
         EXPECT_EQ(k->scancode, *r.scancode);
@@ -62,21 +63,22 @@ TEST(PadMapping, TheStickRestsInItsDeadZoneAndDoesNotChatterAtTheEdge)
         {0, 0, 0},
         {kStickDeadZone - 1, 0, 0},
         {-(kStickDeadZone - 1), 0, 0},
-        {kStickEngage - 1, 0, 0},        // past the dead zone, not yet engaged
+        {kStickEngage - 1, 0, 0},  // past the dead zone, not yet engaged
         {kStickEngage, 0, +1},
         {-kStickEngage, 0, -1},
         {32767, 0, +1},
         {-32768, 0, -1},
-        {kStickEngage - 1, +1, +1},      // engaged: held until back in the dead zone
+        {kStickEngage - 1, +1, +1},  // engaged: held until back in the dead zone
         {kStickDeadZone, +1, +1},
         {kStickDeadZone - 1, +1, 0},
         {-kStickDeadZone, -1, -1},
         {-(kStickDeadZone - 1), -1, 0},
-        {-(kStickEngage - 1), +1, 0},    // never flips sides without engaging
+        {-(kStickEngage - 1), +1, 0},  // never flips sides without engaging
         {-kStickEngage, +1, -1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(stick_direction(c.value, c.before), c.expected) << c.value << " from " << c.before;
+        EXPECT_EQ(stick_direction(c.value, c.before), c.expected)
+            << c.value << " from " << c.before;
 }
 
 TEST(PadMapping, AKeyStaysDownWhileAnyControlHoldsIt)
