@@ -11,7 +11,8 @@ import tempfile
 import time
 import unittest
 
-from xsession import BINARY, DATA_DIR, GameFolder, Picture, XSession, game_palette
+from xsession import (BINARY, DATA_DIR, GameFolder, Picture, XSession, game_palette,
+                      picture_when)
 
 SHOTS = os.environ.get("ZENTROK_SCREENSHOTS")
 
@@ -55,15 +56,10 @@ class PadSession(unittest.TestCase):
         return lambda p: p.count(colour, *box) >= at_least
 
     def wait_for(self, xs, window, test, what, timeout=15):
-        end = time.monotonic() + timeout
-        while True:
-            picture = Picture(xs, window)
-            if test(picture):
-                return picture
-            if time.monotonic() > end:
-                picture.save_png(os.path.join(tempfile.gettempdir(), "zentrok-pad-fail.png"))
-                self.fail("timed out waiting for " + what)
-            time.sleep(0.1)
+        picture = picture_when(xs, window, test, timeout)
+        if picture is None:
+            self.fail("timed out waiting for " + what)
+        return picture
 
     def keep(self, picture, name):
         if SHOTS:

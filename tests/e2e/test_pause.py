@@ -7,7 +7,8 @@ import subprocess
 import time
 import unittest
 
-from xsession import BINARY, DATA_DIR, GameFolder, Picture, XSession, game_palette
+from xsession import (BINARY, DATA_DIR, GameFolder, Picture, XSession, game_palette,
+                      picture_when)
 
 WHITE = 15
 STATUS_LIVES = 11  # "Lifes:" in light cyan, dimmed while paused
@@ -21,14 +22,10 @@ class Pause(unittest.TestCase):
         return picture.count(self.pal[index], *box)
 
     def wait_for(self, xs, window, test, what, timeout=15):
-        end = time.monotonic() + timeout
-        while True:
-            picture = Picture(xs, window)
-            if test(picture):
-                return picture
-            if time.monotonic() > end:
-                self.fail("timed out waiting for " + what)
-            time.sleep(0.1)
+        picture = picture_when(xs, window, test, timeout)
+        if picture is None:
+            self.fail("timed out waiting for " + what)
+        return picture
 
     def paused(self, p):
         return (self.count(p, WHITE, (130, 90, 190, 110)) > 30
