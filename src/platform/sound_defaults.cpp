@@ -20,9 +20,13 @@ bool fits_the_configuration(const std::string& path)
 
 std::string patch_set_here()
 {
-    char cwd[PATH_MAX];
-    if (!getcwd(cwd, sizeof cwd)) return "";
-    std::string path = std::string(cwd) + "/" + dos_name(kPatchSetFile);
+    // The library reads the patch list later, by this name: make it absolute.
+    std::string path = dos_name(kPatchSetFile);
+    if (path[0] != '/') {
+        char cwd[PATH_MAX];
+        if (!getcwd(cwd, sizeof cwd)) return "";
+        path = std::string(cwd) + "/" + path;
+    }
     return access(path.c_str(), R_OK) == 0 ? path : "";
 }
 
