@@ -163,9 +163,15 @@ void settings_load(const std::string& path)
     settings_clear();
     file_path = path;
     if (path.empty()) return;
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        file_unreadable = true;
+        report("%s: not a file; using the defaults", path.c_str());
+        return;
+    }
     std::ifstream in(path);
     if (!in) {
-        if (errno != ENOENT) {
+        if (errno != ENOENT && errno != ENOTDIR) {
             file_unreadable = true;
             report("%s: cannot be read (%s); using the defaults", path.c_str(), std::strerror(errno));
         }
