@@ -7,15 +7,10 @@
 
 #include <cstdlib>
 
-// Compiled in by the build: the installed data folder (prefix/share/zentrok)
-// and the build tree's data folder (empty in a package, whose binary must
-// not point back into the tree it was built in).
-#ifndef ZENTROK_INSTALLED_DATA
-#define ZENTROK_INSTALLED_DATA ""
-#endif
-#ifndef ZENTROK_BUILD_TREE_DATA
-#define ZENTROK_BUILD_TREE_DATA ""
-#endif
+// Compiled in by the build: ZENTROK_INSTALLED_DATA, the installed data
+// folder (prefix/share/zentrok), and ZENTROK_BUILD_TREE_DATA, the build
+// tree's data folder (empty in a package, whose binary must not point back
+// into the tree it was built in).
 
 namespace {
 std::string the_data_folder;

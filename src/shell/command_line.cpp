@@ -7,9 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#ifndef ZENTROK_VERSION
-#define ZENTROK_VERSION "1.5"
-#endif
+// ZENTROK_VERSION comes from the build (the project's version).
 
 namespace {
 constexpr const char* kProgram = "zentrok";
