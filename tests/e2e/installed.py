@@ -7,6 +7,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import time
 
 BUILD_DIR = os.environ.get("ZENTROK_BUILD_DIR", "")
 SOURCE_DIR = os.environ.get("ZENTROK_SOURCE_DIR", "")
@@ -38,15 +39,17 @@ def player_env(xs_env, home):
     return env
 
 
-def run_once(xs, binary, cwd, env, args=()):
+def run_once(xs, binary, cwd, env, args=(), linger=0):
     """Starts the game, waits for its window (None when none came: the
-    start-up failed), ends it with SIGTERM. Returns (status, stdout, stderr,
-    window seen)."""
+    start-up failed), lets it run linger seconds more, ends it with SIGTERM.
+    Returns (status, stdout, stderr, window seen)."""
     proc = subprocess.Popen([binary, *args], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE)
     try:
         seen = xs.wait_for(lambda: xs.windows() != [] or proc.poll() is not None, 30)
         window = proc.poll() is None and seen
+        if window and linger:
+            time.sleep(linger)
         if proc.poll() is None:
             proc.send_signal(signal.SIGTERM)
         out, err = proc.communicate(timeout=30)

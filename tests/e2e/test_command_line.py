@@ -10,7 +10,7 @@ import tempfile
 import unittest
 
 from installed import player_env, run_once
-from xsession import BINARY, GameFolder, XSession, allegro_config, game_env
+from xsession import BINARY, GameFolder, XSession, allegro_config, capture_levels, game_env
 
 USAGE = "Usage: zentrok [OPTION]...\nTry 'zentrok --help' for more information.\n"
 SOUNDS = "OK ! I'm loading sounds"
@@ -133,6 +133,25 @@ class Effects(unittest.TestCase):
             self.assertNotIn(NO_CARD, out)
             status, out, _, _ = self.run_game(xs, folder, ["--nosound"], no_device=True)
             self.assertIn(NO_CARD, out)
+
+    def test_the_songs_play_from_another_folder_and_not_with_nomusic(self):
+        """The patch list is found in the data folder, wherever the game is
+        started: the title song is heard. With --nomusic the menu is silent."""
+        with XSession() as xs, GameFolder() as folder:
+            for args, heard in (([], True), (["--nomusic"], False)):
+                with self.subTest(args=args):
+                    home = tempfile.mkdtemp(prefix="zentrok-home-")
+                    self.addCleanup(shutil.rmtree, home, True)
+                    capture = os.path.join(home, "capture.raw")
+                    allegro_config(home, capture=capture)
+                    status, out, err, window = run_once(xs, BINARY, "/", game_env(xs.env, folder, HOME=home),
+                                                        args, linger=3)
+                    self.assertTrue(window, out + err)
+                    loudest = max(capture_levels(capture), default=0)
+                    if heard:
+                        self.assertGreater(loudest, 500, "the title song is playing")
+                    else:
+                        self.assertLess(loudest, 50, "silence")
 
     def test_the_data_folder_named_by_option_or_variable(self):
         with XSession() as xs, GameFolder() as folder, GameFolder(("ZENTROK.DAT",)) as partial:
