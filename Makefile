@@ -5,7 +5,7 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX    ?= /usr/local
 DESTDIR   ?=
 
-.PHONY: run test build install deb deps-run deps-test clean
+.PHONY: run test build install deb deps-run deps-deb deps-test clean
 
 # Only the game and its data: the tests are built by `make test`. The data
 # folder is named so that the game just built plays the data just built,
@@ -28,11 +28,14 @@ install: deps-run
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR)
 
 # zentrok_<version>-1_amd64.deb in the project folder.
-deb: deps-test
+deb: deps-deb
 	scripts/make-deb.sh "$(CURDIR)" "$(BUILD_DIR)-deb"
 
 deps-run:
 	scripts/install-deps.sh run
+
+deps-deb:
+	scripts/install-deps.sh deb
 
 deps-test:
 	scripts/install-deps.sh test

@@ -2,6 +2,7 @@
 # Installs the Debian packages that building, running or testing the game needs.
 #   scripts/install-deps.sh run    what `make run` needs
 #   scripts/install-deps.sh test   what `make test` needs (a superset)
+#   scripts/install-deps.sh deb    what `make deb` needs
 # Does nothing when every package is already installed.
 set -euo pipefail
 
@@ -9,6 +10,10 @@ run_pkgs=(
   build-essential cmake pkg-config
   liballegro4-dev libfreetype-dev libgif-dev libpng-dev
   freepats fonts-pc abcmidi
+)
+deb_pkgs=(
+  "${run_pkgs[@]}"
+  dpkg-dev
 )
 test_pkgs=(
   "${run_pkgs[@]}"
@@ -21,8 +26,9 @@ test_pkgs=(
 
 case "${1:-run}" in
   run)  pkgs=("${run_pkgs[@]}") ;;
+  deb)  pkgs=("${deb_pkgs[@]}") ;;
   test) pkgs=("${test_pkgs[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|deb|test" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -10,7 +10,7 @@ set -euo pipefail
 
 src=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mkdir -p "$1" && cd "$1" && pwd)
-build=${2:-$src/build-deb}
+build=$(realpath -m "${2:-$src/build-deb}")
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
