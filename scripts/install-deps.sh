@@ -21,7 +21,7 @@ test_pkgs=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool wmctrl openbox x11-apps imagemagick
   timidity python3 python3-fonttools valgrind
-  desktop-file-utils appstream lintian man-db groff-base dpkg-dev fakeroot
+  desktop-file-utils appstream lintian man-db groff-base dpkg-dev
 )
 
 case "${1:-run}" in

@@ -69,8 +69,8 @@ std::vector<std::string> data_folder_candidates(const std::string& exe_dir,
     return out;
 }
 
-std::string choose_data_folder(const std::string& named,
-                               const std::vector<std::string>& candidates, const char* marker)
+std::string choose_data_folder(const std::string& named, const std::vector<std::string>& candidates,
+                               const char* marker)
 {
     if (!named.empty()) return named;
     for (const std::string& dir : candidates)

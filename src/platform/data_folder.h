@@ -27,8 +27,8 @@ std::vector<std::string> data_folder_candidates(const std::string& exe_dir,
 // variable) when not empty, used as given; otherwise the first candidate
 // that holds marker, or the last candidate when none does (the start-up
 // test then reports the missing file there).
-std::string choose_data_folder(const std::string& named,
-                               const std::vector<std::string>& candidates, const char* marker);
+std::string choose_data_folder(const std::string& named, const std::vector<std::string>& candidates,
+                               const char* marker);
 
 // choose_data_folder for this process: --data's folder (may be empty), the
 // environment, the executable's location and the folders compiled in.

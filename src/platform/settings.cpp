@@ -87,7 +87,8 @@ std::string with_value(const std::string& raw, const std::string& value)
     size_t begin = raw.find_first_not_of(kBlank, eq + 1);
     std::string head = raw.substr(0, comment);
     size_t end = head.find_last_not_of(kBlank);
-    if (begin == std::string::npos || begin > end || (comment != std::string::npos && begin >= comment))
+    if (begin == std::string::npos || begin > end ||
+        (comment != std::string::npos && begin >= comment))
         // No value yet: put it after the '=' (and a space), before the rest.
         return raw.substr(0, eq + 1) + " " + value +
                (comment == std::string::npos ? "" : " " + raw.substr(comment));
@@ -173,7 +174,8 @@ void settings_load(const std::string& path)
     if (!in) {
         if (errno != ENOENT && errno != ENOTDIR) {
             file_unreadable = true;
-            report("%s: cannot be read (%s); using the defaults", path.c_str(), std::strerror(errno));
+            report("%s: cannot be read (%s); using the defaults", path.c_str(),
+                   std::strerror(errno));
         }
         return;
     }

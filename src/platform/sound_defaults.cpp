@@ -18,7 +18,7 @@ bool fits_the_configuration(const std::string& path)
     return !path.empty() && path.find_first_of("\r\n#") == std::string::npos;
 }
 
-std::string patch_set_here()
+std::string patch_set_path()
 {
     // The library reads the patch list later, by this name: make it absolute.
     std::string path = dos_name(kPatchSetFile);
@@ -52,6 +52,6 @@ std::string sound_defaults_text(const std::function<bool(const char* key)>& play
 void apply_sound_defaults()
 {
     override_config_file(nullptr);  // so that only the player's options answer below
-    std::string text = sound_defaults_text(player_sets, patch_set_here());
+    std::string text = sound_defaults_text(player_sets, patch_set_path());
     if (!text.empty()) override_config_data(text.c_str(), int(text.size()));
 }

@@ -37,7 +37,8 @@ std::string scale(const std::string& value, CommandLine& run)
     long n = std::strtol(value.c_str(), &end, 10);
     if (value.empty() || *end != 0 || !(value[0] >= '0' && value[0] <= '9') || n < kMinScale ||
         n > kMaxScale)
-        return "a whole number from " + std::to_string(kMinScale) + " to " + std::to_string(kMaxScale);
+        return "a whole number from " + std::to_string(kMinScale) + " to " +
+               std::to_string(kMaxScale);
     return set(run, "scale", std::to_string(n));
 }
 
@@ -102,13 +103,13 @@ CommandLine parse_command_line(int argc, const char* const* argv)
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--") {
-            if (i + 1 < argc) return failed("unexpected argument '" + std::string(argv[i + 1]) + "'");
+            if (i + 1 < argc)
+                return failed("unexpected argument '" + std::string(argv[i + 1]) + "'");
             break;
         }
         if (arg.rfind("--", 0) != 0)
-            return failed(arg.size() > 1 && arg[0] == '-'
-                              ? "unrecognized option '" + arg + "'"
-                              : "unexpected argument '" + arg + "'");
+            return failed(arg.size() > 1 && arg[0] == '-' ? "unrecognized option '" + arg + "'"
+                                                          : "unexpected argument '" + arg + "'");
         size_t eq = arg.find('=');
         std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
         const Option* option = find_option(name);
@@ -143,25 +144,32 @@ std::string version_text() { return "Zentrok " ZENTROK_VERSION; }
 
 std::string help_text(const std::string& settings_path, const std::string& user_folder)
 {
-    std::string out = usage_line() + "\n"
+    std::string out = usage_line() +
+                      "\n"
                       "A single-player arcade shooter: steer your base, shoot the alien ship.\n"
                       "\nOptions:\n";
     for (const Option& o : kOptions) {
-        std::string left = std::string("  --") + o.name + (o.value ? std::string(" ") + o.value : "");
+        std::string left =
+            std::string("  --") + o.name + (o.value ? std::string(" ") + o.value : "");
         out += left + std::string(left.size() < 20 ? 20 - left.size() : 1, ' ') + o.help + "\n";
     }
-    out += "Options win over the settings file for this run only.\n"
-           "\nKeys:\n"
-           "  title menu    Up/Down (or Left/Right) move, Enter choose, Tab hall of fame,\n"
-           "                Esc quit\n"
-           "  game          Left, Right move the base, Space fire, Esc end the game,\n"
-           "                F1 255 lives, F2 another song\n"
-           "  name entry    letters, Backspace, Enter; Esc enters \"Anonymous\"\n"
-           "\nFiles:\n"
-           "  data          --data DIR, else $ZENTROK_DATA, else share/zentrok beside the\n"
-           "                program's folder, the installed share/zentrok, the build\n"
-           "                tree's data/, the current folder\n"
-           "  hall of fame  " + user_folder + "/SCORE.DAT\n"
-           "  settings      " + settings_path + "\n";
+    out +=
+        "Options win over the settings file for this run only.\n"
+        "\nKeys:\n"
+        "  title menu    Up/Down (or Left/Right) move, Enter choose, Tab hall of fame,\n"
+        "                Esc quit\n"
+        "  game          Left, Right move the base, Space fire, Esc end the game,\n"
+        "                F1 255 lives, F2 another song\n"
+        "  name entry    letters, Backspace, Enter; Esc enters \"Anonymous\"\n"
+        "\nFiles:\n"
+        "  data          --data DIR, else $ZENTROK_DATA, else share/zentrok beside the\n"
+        "                program's folder, the installed share/zentrok, the build\n"
+        "                tree's data/, the current folder\n"
+        "  hall of fame  " +
+        (user_folder.empty() ? std::string("SCORE.DAT in the data folder (no home folder)")
+                             : user_folder + "/SCORE.DAT") +
+        "\n"
+        "  settings      " +
+        (settings_path.empty() ? std::string("none (no home folder)") : settings_path) + "\n";
     return out;
 }

@@ -38,12 +38,14 @@ TEST(Icons, EveryThemeSizeShowsTheShipOnATransparentSquare)
 {
     for (int size : kThemeSizes) {
         int w = 0, h = 0;
-        auto pixels = read_png(std::string(ZENTROK_ICON_DIR) + "/" + std::to_string(size) + ".png", w, h);
+        auto pixels =
+            read_png(std::string(ZENTROK_ICON_DIR) + "/" + std::to_string(size) + ".png", w, h);
         ASSERT_FALSE(pixels.empty()) << size;
         EXPECT_EQ(w, size);
         EXPECT_EQ(h, size);
         EXPECT_EQ(pixels[0] >> 24, 0u) << size << ": the corner is transparent";
-        EXPECT_EQ(pixels[size_t(size / 2) * size + size / 2] >> 24, 255u) << size << ": the middle is ship";
+        EXPECT_EQ(pixels[size_t(size / 2) * size + size / 2] >> 24, 255u)
+            << size << ": the middle is ship";
         // The ship is wider than tall: a good part of the square, not a speck.
         EXPECT_GT(opaque(pixels), size * size / 5) << size;
     }
@@ -57,7 +59,8 @@ TEST(Icons, TheWindowIconsAreTheThemePicturesSmallestFirst)
         const WindowIcon& icon = kWindowIcons[i];
         ASSERT_EQ(icon.size, expected[i]);
         int w = 0, h = 0;
-        auto png = read_png(std::string(ZENTROK_ICON_DIR) + "/" + std::to_string(icon.size) + ".png", w, h);
+        auto png = read_png(
+            std::string(ZENTROK_ICON_DIR) + "/" + std::to_string(icon.size) + ".png", w, h);
         ASSERT_EQ(png.size(), size_t(icon.size) * icon.size);
         EXPECT_EQ(std::vector<uint32_t>(icon.argb, icon.argb + png.size()), png) << icon.size;
     }

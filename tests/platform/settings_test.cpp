@@ -110,10 +110,14 @@ TEST_F(SettingsFile, BadLinesAndValuesAreReportedOnceWithTheLineAndTheDefault)
          " line 1: \"two words = 3\" is not \"key = value\"; the line is ignored\n"},
         {"# c\nscale = big\n", "scale",
          " line 2: scale = \"big\" is not a whole number from 1 to 8; using 2\n"},
-        {"scale = 9\n", "scale", " line 1: scale = \"9\" is not a whole number from 1 to 8; using 2\n"},
-        {"scale = 3x\n", "scale", " line 1: scale = \"3x\" is not a whole number from 1 to 8; using 2\n"},
-        {"scale =\n", "scale", " line 1: scale = \"\" is not a whole number from 1 to 8; using 2\n"},
-        {"fullscreen = maybe\n", "fullscreen", " line 1: fullscreen = \"maybe\" is not yes or no; using no\n"},
+        {"scale = 9\n", "scale",
+         " line 1: scale = \"9\" is not a whole number from 1 to 8; using 2\n"},
+        {"scale = 3x\n", "scale",
+         " line 1: scale = \"3x\" is not a whole number from 1 to 8; using 2\n"},
+        {"scale =\n", "scale",
+         " line 1: scale = \"\" is not a whole number from 1 to 8; using 2\n"},
+        {"fullscreen = maybe\n", "fullscreen",
+         " line 1: fullscreen = \"maybe\" is not yes or no; using no\n"},
     };
     for (const Case& c : cases) {
         std::string reported = load(c.file);
@@ -156,7 +160,8 @@ TEST_F(SettingsFile, AStoredChangeKeepsEveryOtherLineAndComment)
         // the last of two lines is the one read, so it is the one changed
         {"fullscreen = no\nfullscreen = no\n", "fullscreen = no\nfullscreen = yes\n"},
         // a key not in the file goes at the end; a bad line stays as it was
-        {"# only comments\nnot a line\nscale = 4", "# only comments\nnot a line\nscale = 4\nfullscreen = yes\n"},
+        {"# only comments\nnot a line\nscale = 4",
+         "# only comments\nnot a line\nscale = 4\nfullscreen = yes\n"},
         {"", "fullscreen = yes\n"},
     };
     for (const Case& c : cases) {
@@ -214,8 +219,10 @@ TEST_F(SettingsFile, AFailedWriteIsReportedAndLeavesTheFile)
     settings_load((dir / "a-folder.cfg").string());
     EXPECT_FALSE(setting_store("fullscreen", "yes"));
     reported = testing::internal::GetCapturedStderr();
-    EXPECT_NE(reported.find("a-folder.cfg: not a file; using the defaults\n"), std::string::npos) << reported;
-    EXPECT_NE(reported.find("a-folder.cfg: not saved, since it could not be read\n"), std::string::npos)
+    EXPECT_NE(reported.find("a-folder.cfg: not a file; using the defaults\n"), std::string::npos)
+        << reported;
+    EXPECT_NE(reported.find("a-folder.cfg: not saved, since it could not be read\n"),
+              std::string::npos)
         << reported;
     EXPECT_TRUE(fs::is_directory(dir / "a-folder.cfg"));
 

@@ -54,7 +54,8 @@ TEST(XdgFolder, TheVariableWhenAbsoluteElseTheDefaultUnderHome)
         {"/srv/me/data", "/home/me", "/srv/me/data"},
         {nullptr, "/home/me", "/home/me/.local/share"},
         {"", "/home/me", "/home/me/.local/share"},
-        {"relative/data", "/home/me", "/home/me/.local/share"},  // invalid by the base directory rules
+        {"relative/data", "/home/me",
+         "/home/me/.local/share"},  // invalid by the base directory rules
         {"/srv/me/data", "", "/srv/me/data"},
         {nullptr, "", ""},
     };
@@ -159,9 +160,8 @@ TEST_F(Folders, TheDataFolderIsTheNamedOneElseTheFirstThatHoldsTheData)
     const fs::path beside = dir / "opt" / "share" / "zentrok";
     auto candidates = data_folder_candidates(exe_dir.string(), installed.string(), tree.string(),
                                              current.string());
-    ASSERT_EQ(candidates,
-              (std::vector<std::string>{beside.string(), installed.string(), tree.string(),
-                                        current.string()}));
+    ASSERT_EQ(candidates, (std::vector<std::string>{beside.string(), installed.string(),
+                                                    tree.string(), current.string()}));
     EXPECT_EQ(data_folder_candidates("", "", tree.string(), current.string()),
               (std::vector<std::string>{tree.string(), current.string()}))
         << "a folder not known is left out";
@@ -178,12 +178,16 @@ TEST_F(Folders, TheDataFolderIsTheNamedOneElseTheFirstThatHoldsTheData)
         {"the build tree before the current folder", {tree, current}, "", tree},
         {"the installed prefix before the build tree", {installed, tree}, "", installed},
         {"beside the executable first", {beside, installed, tree, current}, "", beside},
-        {"the named folder even without the data", {beside}, (dir / "named").string(), dir / "named"},
+        {"the named folder even without the data",
+         {beside},
+         (dir / "named").string(),
+         dir / "named"},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir);
         for (const fs::path& p : c.holding) put(p / "Zentrok.Dat", "x");
-        EXPECT_EQ(choose_data_folder(c.named, candidates, "ZENTROK.DAT"), c.expected.string()) << c.what;
+        EXPECT_EQ(choose_data_folder(c.named, candidates, "ZENTROK.DAT"), c.expected.string())
+            << c.what;
     }
 }
 

@@ -37,7 +37,8 @@ TEST(CommandLine, EachOptionBecomesASettingForThisRun)
         {{"--nosound"}, {{"sound", "no"}}},
         {{"--nomusic"}, {{"music", "no"}}},
         // in order, so the last of two opposite options wins
-        {{"--fullscreen", "--window", "--nosound", "--"}, {{"fullscreen", "yes"}, {"fullscreen", "no"}, {"sound", "no"}}},
+        {{"--fullscreen", "--window", "--nosound", "--"},
+         {{"fullscreen", "yes"}, {"fullscreen", "no"}, {"sound", "no"}}},
     };
     for (const Case& c : cases) {
         CommandLine r = parse(c.args);
@@ -60,14 +61,15 @@ TEST(CommandLine, HelpAndVersionAreActions)
 {
     EXPECT_EQ(parse({"--help"}).action, Action::help);
     EXPECT_EQ(parse({"--version"}).action, Action::version);
-    EXPECT_EQ(parse({"--fullscreen", "--version", "--help"}).action, Action::version) << "the first wins";
+    EXPECT_EQ(parse({"--fullscreen", "--version", "--help"}).action, Action::version)
+        << "the first wins";
     EXPECT_EQ(version_text(), "Zentrok 1.5");
     std::string help = help_text("/h/.config/zentrok/zentrok.cfg", "/h/.local/share/zentrok");
     EXPECT_EQ(help.rfind(usage_line() + "\n", 0), 0u);
-    for (const char* shown : {"--fullscreen", "--window", "--scale N", "--aspect", "--no-aspect",
-                              "--nosound", "--nomusic", "--data DIR", "--help", "--version",
-                              "/h/.local/share/zentrok/SCORE.DAT", "/h/.config/zentrok/zentrok.cfg",
-                              "ZENTROK_DATA", "Space"})
+    for (const char* shown :
+         {"--fullscreen", "--window", "--scale N", "--aspect", "--no-aspect", "--nosound",
+          "--nomusic", "--data DIR", "--help", "--version", "/h/.local/share/zentrok/SCORE.DAT",
+          "/h/.config/zentrok/zentrok.cfg", "ZENTROK_DATA", "Space"})
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
 }
 
@@ -91,7 +93,8 @@ TEST(CommandLine, AnUnknownOptionOrABadValueIsAnErrorNamingIt)
         {{"--scale", " 3"}, "invalid argument ' 3' for '--scale': not a whole number from 1 to 8"},
         {{"--scale="}, "invalid argument '' for '--scale': not a whole number from 1 to 8"},
         {{"--window=yes"}, "option '--window' doesn't allow an argument"},
-        {{"--data", "/nonexistent/folder"}, "invalid argument '/nonexistent/folder' for '--data': not a folder"},
+        {{"--data", "/nonexistent/folder"},
+         "invalid argument '/nonexistent/folder' for '--data': not a folder"},
         {{"--data"}, "option '--data' requires an argument DIR"},
         {{"--help", "--bogus"}, "unrecognized option '--bogus'"},
     };
@@ -100,5 +103,6 @@ TEST(CommandLine, AnUnknownOptionOrABadValueIsAnErrorNamingIt)
         EXPECT_EQ(r.action, Action::usage_error) << c.error;
         EXPECT_EQ(r.error, c.error);
     }
-    EXPECT_EQ(usage_hint(), "Usage: zentrok [OPTION]...\nTry 'zentrok --help' for more information.\n");
+    EXPECT_EQ(usage_hint(),
+              "Usage: zentrok [OPTION]...\nTry 'zentrok --help' for more information.\n");
 }

@@ -9,8 +9,7 @@
 
 namespace tools {
 
-void write_icon_png(const std::string& path, const IconImage& icon)
-{
+void write_icon_png(const std::string& path, const IconImage& icon) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
     if (!file) throw std::runtime_error(path + ": cannot write");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -40,16 +39,18 @@ void write_icon_png(const std::string& path, const IconImage& icon)
     if (std::fflush(file.get()) != 0) throw std::runtime_error(path + ": cannot write");
 }
 
-std::string window_icon_source(std::vector<IconImage> icons)
-{
-    std::sort(icons.begin(), icons.end(), [](const IconImage& a, const IconImage& b) { return a.size < b.size; });
-    std::string out = "// Made by zentrok_icon from the game's art; not edited by hand.\n"
-                      "#include \"platform/window_icon.h\"\n\nnamespace {\n";
+std::string window_icon_source(std::vector<IconImage> icons) {
+    std::sort(icons.begin(), icons.end(),
+              [](const IconImage& a, const IconImage& b) { return a.size < b.size; });
+    std::string out =
+        "// Made by zentrok_icon from the game's art; not edited by hand.\n"
+        "#include \"platform/window_icon.h\"\n\nnamespace {\n";
     char buf[32];
     for (const IconImage& icon : icons) {
         out += "const uint32_t kIcon" + std::to_string(icon.size) + "[] = {";
         for (size_t i = 0; i < icon.argb.size(); ++i) {
-            std::snprintf(buf, sizeof buf, "%s0x%08x,", i % 8 == 0 ? "\n    " : " ", static_cast<unsigned>(icon.argb[i]));
+            std::snprintf(buf, sizeof buf, "%s0x%08x,", i % 8 == 0 ? "\n    " : " ",
+                          static_cast<unsigned>(icon.argb[i]));
             out += buf;
         }
         out += "\n};\n";
