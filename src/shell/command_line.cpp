@@ -149,8 +149,8 @@ std::string help_text(const std::string& settings_path, const std::string& user_
                       "A single-player arcade shooter: steer your base, shoot the alien ship.\n"
                       "\nOptions:\n";
     for (const Option& o : kOptions) {
-        std::string left =
-            std::string("  --") + o.name + (o.value ? std::string(" ") + o.value : "");
+        std::string left = std::string("  --") + o.name +
+                           (o.value ? std::string(" ") + o.value : "");
         out += left + std::string(left.size() < 20 ? 20 - left.size() : 1, ' ') + o.help + "\n";
     }
     out +=

@@ -18,14 +18,11 @@ int main(int argc, char** argv)
     case CommandLine::Action::help:
         std::fputs(help_text(settings_file_path(), user_data_folder()).c_str(), stdout);
         return 0;
-    case CommandLine::Action::version:
-        std::puts(version_text().c_str());
-        return 0;
+    case CommandLine::Action::version: std::puts(version_text().c_str()); return 0;
     case CommandLine::Action::usage_error:
         std::fprintf(stderr, "zentrok: %s\n%s", options.error.c_str(), usage_hint().c_str());
         return 2;
-    case CommandLine::Action::play:
-        break;
+    case CommandLine::Action::play: break;
     }
     settings_load(settings_file_path());
     for (const auto& [key, value] : options.settings) settings_override(key, value);
@@ -36,8 +33,7 @@ int main(int argc, char** argv)
     try {
         init_game();
         if (!load_failed) title_menu();
-    } catch (const QuitRequest&) {
-    }
+    } catch (const QuitRequest&) {}
     shutdown_game();
     // The closing screen cleared the terminal: say again what was wrong
     // with the settings, where the player can read it.
@@ -45,4 +41,5 @@ int main(int argc, char** argv)
         for (const std::string& m : settings_messages()) std::fprintf(stderr, "%s\n", m.c_str());
     return 0;
 }
+// Kept as the game library's interface has it: its hook for platforms that wrap main.
 END_OF_MAIN()

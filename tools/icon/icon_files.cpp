@@ -40,8 +40,7 @@ void write_icon_png(const std::string& path, const IconImage& icon) {
 }
 
 std::string window_icon_source(std::vector<IconImage> icons) {
-    std::sort(icons.begin(), icons.end(),
-              [](const IconImage& a, const IconImage& b) { return a.size < b.size; });
+    std::sort(icons.begin(), icons.end(), [](const IconImage& a, const IconImage& b) { return a.size < b.size; });
     std::string out =
         "// Made by zentrok_icon from the game's art; not edited by hand.\n"
         "#include \"platform/window_icon.h\"\n\nnamespace {\n";

@@ -8,9 +8,7 @@ namespace tools {
 namespace {
 
 uint32_t pack(double a, double r, double g, double b) {
-    auto byte = [](double v) {
-        return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 255.0)));
-    };
+    auto byte = [](double v) { return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, 255.0))); };
     return byte(a) << 24 | byte(r) << 16 | byte(g) << 8 | byte(b);
 }
 
@@ -52,9 +50,8 @@ IconImage render_icon(const IndexedImage& sprite, const Palette& palette, int si
             for (int y = static_cast<int>(std::floor(sy0)); y < std::ceil(sy0 + step); ++y)
                 for (int x = static_cast<int>(std::floor(sx0)); x < std::ceil(sx0 + step); ++x) {
                     if (!sprite.inside(x, y) || sprite.at(x, y) == 0) continue;
-                    const double w =
-                        (std::min<double>(x + 1, sx0 + step) - std::max<double>(x, sx0)) *
-                        (std::min<double>(y + 1, sy0 + step) - std::max<double>(y, sy0));
+                    const double w = (std::min<double>(x + 1, sx0 + step) - std::max<double>(x, sx0)) *
+                                     (std::min<double>(y + 1, sy0 + step) - std::max<double>(y, sy0));
                     double pr, pg, pb;
                     colour_of(palette, sprite.at(x, y), pr, pg, pb);
                     cover += w;
@@ -64,8 +61,7 @@ IconImage render_icon(const IndexedImage& sprite, const Palette& palette, int si
                 }
             if (cover <= 0) continue;
             const double area = step * step;
-            icon.argb[static_cast<size_t>(v) * size + u] =
-                pack(255 * cover / area, r / cover, g / cover, b / cover);
+            icon.argb[static_cast<size_t>(v) * size + u] = pack(255 * cover / area, r / cover, g / cover, b / cover);
         }
     return icon;
 }

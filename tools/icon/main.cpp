@@ -17,8 +17,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 7) {
-        std::fprintf(stderr, "usage: %s PALETTE SPRITE PNG_DIR WINDOW_SIZES SOURCE.cpp SIZE...\n",
-                     argv[0]);
+        std::fprintf(stderr, "usage: %s PALETTE SPRITE PNG_DIR WINDOW_SIZES SOURCE.cpp SIZE...\n", argv[0]);
         return 2;
     }
     try {
@@ -26,19 +25,16 @@ int main(int argc, char** argv) {
         const auto sprite = tools::read_sprite_file(argv[2]);
         std::set<int> window_sizes;
         std::stringstream list(argv[4]);
-        for (std::string item; std::getline(list, item, ',');)
-            window_sizes.insert(std::atoi(item.c_str()));
+        for (std::string item; std::getline(list, item, ',');) window_sizes.insert(std::atoi(item.c_str()));
         std::vector<tools::IconImage> window_icons;
         for (int i = 6; i < argc; ++i) {
             const int size = std::atoi(argv[i]);
-            if (size < 1 || size > 1024)
-                throw std::runtime_error(std::string(argv[i]) + ": not an icon size");
+            if (size < 1 || size > 1024) throw std::runtime_error(std::string(argv[i]) + ": not an icon size");
             const auto icon = tools::render_icon(sprite, palette, size);
             tools::write_icon_png(std::string(argv[3]) + "/" + std::to_string(size) + ".png", icon);
             if (window_sizes.erase(size)) window_icons.push_back(icon);
         }
-        if (!window_sizes.empty())
-            throw std::runtime_error("a window icon size is not among the sizes");
+        if (!window_sizes.empty()) throw std::runtime_error("a window icon size is not among the sizes");
         std::ofstream source(argv[5]);
         source << tools::window_icon_source(window_icons);
         if (!source.flush()) throw std::runtime_error(std::string(argv[5]) + ": cannot write");
