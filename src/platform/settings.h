@@ -7,7 +7,7 @@
 // override: it wins over the file for this run and is never written.
 //
 // A line or a value that does not parse is reported on stderr, naming the
-// file and the line, with the default that is used instead (once per line,
+// file and the line, with the default that is used instead (once per key,
 // however often it is read); the game starts all the same.
 #pragma once
 
