@@ -11,7 +11,7 @@ import tempfile
 import time
 import unittest
 
-from xsession import (BINARY, DATA_DIR, GameFolder, Picture, XSession, game_palette,
+from xsession import (BINARY, DATA_DIR, GameFolder, Picture, XSession, game_env, game_palette,
                       picture_when)
 
 SHOTS = os.environ.get("ZENTROK_SCREENSHOTS")
@@ -73,7 +73,7 @@ class PadSession(unittest.TestCase):
             fifo = os.path.join(folder, "pad.fifo")
             os.mkfifo(fifo)
             home = tempfile.mkdtemp(prefix="zentrok-home-")
-            env = dict(xs.env, HOME=home, ZENTROK_TEST_PAD_FIFO=fifo)
+            env = game_env(dict(xs.env, HOME=home), folder, ZENTROK_TEST_PAD_FIFO=fifo)
             proc = subprocess.Popen([BINARY], cwd=folder, env=env, stdin=subprocess.DEVNULL,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
             self.addCleanup(proc.stderr.close)

@@ -7,7 +7,7 @@ import subprocess
 import time
 import unittest
 
-from xsession import (BINARY, DATA_DIR, GameFolder, Picture, XSession, game_palette,
+from xsession import (BINARY, DATA_DIR, GameFolder, Picture, XSession, game_env, game_palette,
                       picture_when)
 
 WHITE = 15
@@ -36,7 +36,7 @@ class Pause(unittest.TestCase):
 
     def test_p_esc_and_the_focus(self):
         with XSession() as xs, GameFolder() as folder:
-            proc = subprocess.Popen([BINARY], cwd=folder, env=xs.env, stdin=subprocess.DEVNULL,
+            proc = subprocess.Popen([BINARY], cwd=folder, env=game_env(xs.env, folder), stdin=subprocess.DEVNULL,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.addCleanup(lambda: proc.poll() is None and proc.kill())
             self.assertTrue(xs.wait_for(lambda: xs.windows() != [], 30), "no window")
