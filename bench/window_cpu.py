@@ -17,7 +17,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 import xsession  # noqa: E402
-from xsession import GameFolder, XSession  # noqa: E402
+from xsession import GameFolder, XSession, game_env  # noqa: E402
 
 MEASURE = float(os.environ.get("MEASURE", "10"))
 ROUNDS = int(os.environ.get("ROUNDS", "3"))
@@ -43,8 +43,9 @@ def share(pid, seconds=MEASURE):
 def zentrok(binary, scale):
     """Menu and game shares at one scale, in one X server."""
     with XSession(DESKTOPS[scale]) as xs, GameFolder() as folder:
-        proc = subprocess.Popen([binary], cwd=folder, env=xs.env, stdin=subprocess.DEVNULL,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        proc = subprocess.Popen([binary], cwd=folder, env=game_env(xs.env, folder),
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
         try:
             xs.wait_for(lambda: xs.windows() != [], 30)
             (window,) = xs.windows()

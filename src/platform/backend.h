@@ -86,6 +86,9 @@ int z312_load_midi_patches();
 int z312_play_sample(const SAMPLE* spl, int vol, int pan, int freq, int loop);
 int z312_play_midi(MIDI* midi, int loop);
 void z312_stop_midi();
+// Holds the song where it is, and lets it go on (the pause).
+void z312_midi_pause();
+void z312_midi_resume();
 
 // ---- hooks of the platform layer's waits and key reads ----------------------------
 // True once the graphics mode has opened the game's window: from then on keys

@@ -9,20 +9,26 @@
 // through the same table, so the library's 8-bit emulation is never used.
 //
 // Waits sleep once to the absolute time their threshold falls due, and wake
-// early only for a key, a window event or a request to quit.
+// early only for a key, a window event or a request to quit; while a pad is
+// plugged in they also look at the pads every few milliseconds.
 #define ALLEGRO312_KEEP_41_NAMES
 #include "platform/allegro312.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/deadline_sleep.h"
+#include "platform/game_pause.h"
+#include "platform/keyboard_hooks_allegro.h"
+#include "platform/pads_sdl.h"
 #include "platform/palette_fade.h"
 #include "platform/presenter.h"
 #include "platform/quit_request.h"
@@ -47,9 +53,13 @@ int window_scale = 1;              // the window's scale (fullscreen has its own
 bool fullscreen = false;
 int pending_threshold = 0;  // the threshold of the tick wait in progress
 
-// A key wait (readkey) has no deadline of its own: keys wake it. It still
-// looks again this often, in case an input source forgets to wake it.
+// A key wait (readkey) and a held timer have no deadline of their own: keys
+// wake them. They still look again this often, in case an input source
+// forgets to wake them (a pad plugged in during a pause).
 constexpr int64_t kKeyWaitLookNs = 100 * 1000 * 1000;
+// How often a wait looks at the pads while one is plugged in: a press held
+// for a frame (26.8 ms) is never missed.
+constexpr int64_t kPadLookNs = 8 * 1000 * 1000;
 
 void send_rows(RowBand band)
 {
@@ -107,6 +117,7 @@ bool open_screen(int width, int height, int scale)
         return false;
     }
     set_close_button_callback(on_close_button);
+    watch_window_focus();
     real_screen = screen;
     // Drawing straight into the window's screen needs the driver's update
     // call; without it the picture is drawn into a copy and blitted.
@@ -155,8 +166,12 @@ void toggle_fullscreen_on_request()
     setting_store("fullscreen", fullscreen ? "yes" : "no");
 }
 
-void on_key_event(int) { wake_waiting_loop(); }
-END_OF_FUNCTION(on_key_event)
+// ---- input: the pads and the pause, looked at on every pass of a wait ----
+void service_input()
+{
+    pads_poll();
+    pause_service();
+}
 
 void sleep_until_due(int64_t due)
 {
@@ -179,18 +194,25 @@ int z312_allegro_init()
     x11_take_over_background_thread();
     int r = install_allegro(SYSTEM_AUTODETECT, &errno, atexit);
     if (r != 0) {
-        std::fprintf(stderr, "Zentrok needs a graphical display: %s\n", allegro_error);
+        // The library gives no reason when the X server cannot be reached.
+        const char* display = std::getenv("DISPLAY");
+        std::string reason = !display || !*display ? std::string("DISPLAY is not set")
+                             : *allegro_error     ? std::string(allegro_error)
+                                                  : std::string("cannot open display ") + display;
+        std::fprintf(stderr, "Zentrok needs a graphical display (%s).\n", reason.c_str());
         std::exit(1);
     }
     std::atexit(restore_real_screen);  // runs before the library's handler
     sleeper_install();
     install_quit_signals();  // after the library installed its own
+    pads_start();
     return r;
 }
 
 void z312_allegro_exit()
 {
     restore_real_screen();
+    pads_stop();
     allegro_exit();
 }
 
@@ -199,8 +221,7 @@ int z312_install_timer() { return install_timer(); }
 int z312_install_keyboard()
 {
     int r = install_keyboard();
-    LOCK_FUNCTION(on_key_event);
-    keyboard_lowlevel_callback = on_key_event;
+    if (r == 0) install_keyboard_rules();  // its key callback wakes the waits
     return r;
 }
 
@@ -313,25 +334,33 @@ int z312_play_midi(MIDI* midi, int loop) { return play_midi(midi, loop); }
 
 void z312_stop_midi() { stop_midi(); }
 
+void z312_midi_pause() { midi_pause(); }
+
+void z312_midi_resume() { midi_resume(); }
+
 bool backend_has_window() { return real_screen != nullptr; }
 
 void backend_wait_begin(int ticks)
 {
     throw_if_quit_requested();
-    present();
     pending_threshold = ticks;
+    service_input();
+    present();
 }
 
 void backend_idle()
 {
     throw_if_quit_requested();
+    service_input();
     toggle_fullscreen_on_request();
     present();  // text drawn straight onto screen before a key wait shows now
-    // In a tick wait: once, to the moment the threshold falls due (never while
-    // the timer is held). Otherwise a key wait, which keys end.
-    if (tick_count_read() < pending_threshold)
-        sleep_until_ns(tick_clock_due_ns(tick_count_due(pending_threshold)));
-    else
-        sleep_until_ns(monotonic_ns() + kKeyWaitLookNs);
+    // In a tick wait: once, to the moment the threshold falls due. Otherwise
+    // (a key wait, a held timer) until a key, a window event or a quit.
+    int64_t now = monotonic_ns();
+    int64_t due = now + kKeyWaitLookNs;
+    if (tick_count_read() < pending_threshold && !tick_clock_held())
+        due = tick_clock_due_ns(tick_count_due(pending_threshold));
+    if (pads_want_looks()) due = std::min(due, now + kPadLookNs);
+    sleep_until_ns(due);
     throw_if_quit_requested();
 }

@@ -1,7 +1,8 @@
 """Fullscreen under a window manager: Alt+Enter and F11 toggle between the
 window and the manager's fullscreen state, the picture at the largest whole
-scale centred on black; the menu never sees that Enter; a close request in
-fullscreen still ends through the normal shutdown."""
+scale centred on black; the menu never sees that Enter; the choice is kept
+in the player's settings; a close request in fullscreen still ends through
+the normal shutdown. And the scale and 4:3 options' window sizes."""
 
 import os
 import subprocess
@@ -9,7 +10,7 @@ import time
 import unittest
 
 from test_failed_startup import CLOSING
-from xsession import BINARY, DATA_DIR, GameFolder, Picture, XSession, game_palette
+from xsession import BINARY, DATA_DIR, GameFolder, Picture, XSession, game_env, game_palette
 
 
 def root_rgb(xs):
@@ -29,8 +30,9 @@ class Fullscreen(unittest.TestCase):
     def setUp(self):
         self.pal = game_palette(os.path.join(DATA_DIR, "ZENTROK.DAT"))
 
-    def start(self, xs, folder):
-        proc = subprocess.Popen([BINARY], cwd=folder, env=xs.env, stdin=subprocess.DEVNULL,
+    def start(self, xs, folder, *options):
+        proc = subprocess.Popen([BINARY, *options], cwd=folder, env=game_env(xs.env, folder),
+                                stdin=subprocess.DEVNULL,
                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.addCleanup(lambda: proc.poll() is None and proc.kill())
         self.assertTrue(xs.wait_for(lambda: xs.windows() != [], 30), "no window")
@@ -117,6 +119,11 @@ class Fullscreen(unittest.TestCase):
             proc.terminate()
             self.assertEqual(proc.wait(20), 0)
 
+    def settings(self, folder):
+        path = os.path.join(os.path.dirname(folder), "config", "zentrok", "zentrok.cfg")
+        with open(path) as f:
+            return f.read()
+
     def test_close_in_fullscreen_shuts_down_normally(self):
         with XSession(self.DESKTOP) as xs, GameFolder() as folder:
             proc, window = self.start(xs, folder)
@@ -128,6 +135,38 @@ class Fullscreen(unittest.TestCase):
             out = proc.stdout.read().decode("utf-8")
             self.assertTrue(out.endswith("".join(CLOSING[1:])), out[-400:])
             self.assertEqual(os.path.getsize(os.path.join(folder, "SCORE.DAT")), 243)
+            self.assertIn("fullscreen = yes", self.settings(folder))
+
+    def test_the_next_run_starts_as_the_last_one_was_left(self):
+        with XSession(self.DESKTOP) as xs, GameFolder() as folder:
+            proc, window = self.start(xs, folder)
+            time.sleep(1.0)
+            self.toggle(xs, "F11")
+            self.assertTrue(xs.wait_for(lambda: xs.geometry(window) == self.SIZE, 10))
+            proc.terminate()
+            self.assertEqual(proc.wait(20), 0)
+            proc, window = self.start(xs, folder)
+            self.assertTrue(xs.wait_for(lambda: xs.geometry(window) == self.SIZE, 10))
+            self.assertIn("_NET_WM_STATE_FULLSCREEN", self.state(xs, window))
+            # --window wins for this run and leaves the setting as it was.
+            proc.terminate()
+            self.assertEqual(proc.wait(20), 0)
+            proc, window = self.start(xs, folder, "--window")
+            time.sleep(1.0)
+            self.assertEqual(xs.geometry(window), (320, 200))
+            proc.terminate()
+            self.assertEqual(proc.wait(20), 0)
+            self.assertIn("fullscreen = yes", self.settings(folder))
+
+    def test_scale_and_aspect_options(self):
+        for options, size in ((["--scale", "2"], (640, 400)), (["--aspect"], (640, 480)),
+                              (["--scale", "1", "--aspect"], (320, 240))):
+            with self.subTest(options=options), XSession("1024x768x24") as xs, \
+                    GameFolder() as folder:
+                proc, window = self.start(xs, folder, *options)
+                self.assertEqual(xs.geometry(window), size)
+                proc.terminate()
+                self.assertEqual(proc.wait(20), 0)
 
 
 if __name__ == "__main__":

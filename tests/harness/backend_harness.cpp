@@ -9,6 +9,8 @@
 #include "harness_state.h"
 #include "platform/allegro312.h"
 #include "platform/backend.h"
+#include "platform/game_pause.h"
+#include "platform/keyboard_rules.h"
 #include "platform/quit_request.h"
 
 const char* const kBackendName = "test-harness";
@@ -28,14 +30,16 @@ bool system_installed = false;
 bool window = false;
 long sim_clock = 0;
 bool timeout = false;
-bool timer_held = false;
+bool held_clock = false;
+bool paused_song = false;
+std::deque<int> key_buffer;
+}  // namespace detail
+}  // namespace harness
+
 namespace {
 bool timer_running = false;  // install_int_ex started the frame timer
 long timer_ticks = 0;        // simulated ticks the timer counted (none while held)
 }  // namespace
-std::deque<int> key_buffer;
-}  // namespace detail
-}  // namespace harness
 
 using namespace harness;
 using namespace harness::detail;
@@ -81,6 +85,7 @@ int z312_install_timer() { return 0; }
 int z312_install_keyboard()
 {
     install_keyboard_hooks(hook_keypressed, hook_readkey);
+    keyboard_rules_start();
     return 0;
 }
 
@@ -93,10 +98,6 @@ int z312_install_int_ex(void (*)(), long)
 }
 
 int64_t backend_timer_ticks() { return timer_ticks; }
-
-void tick_clock_hold(bool held) { timer_held = held; }
-
-void wake_waiting_loop() {}
 
 int z312_set_gfx_mode(int, int w, int h, int, int)
 {
@@ -156,6 +157,23 @@ void z312_stop_midi()
     event("stop_midi");
 }
 
+void z312_midi_pause()
+{
+    paused_song = true;
+    event("midi_pause");
+}
+
+void z312_midi_resume()
+{
+    paused_song = false;
+    event("midi_resume");
+}
+
+// Simulated time goes on while the clock is held; only the ticks stop.
+void tick_clock_hold(bool held) { held_clock = held; }
+
+void wake_waiting_loop() {}
+
 bool backend_has_window() { return window; }
 
 void backend_wait_begin(int ticks)
@@ -163,13 +181,15 @@ void backend_wait_begin(int ticks)
     throw_if_quit_requested();
     if (on_wait) on_wait(ticks);
     throw_if_quit_requested();
+    pause_service();
 }
 
 void backend_idle()
 {
     throw_if_quit_requested();
+    pause_service();
     ++sim_clock;
-    if (timer_running && !timer_held) ++timer_ticks;
+    if (timer_running && !held_clock) ++timer_ticks;
     if (on_tick) on_tick(sim_clock);
     if (sim_clock >= tick_limit) {
         timeout = true;
