@@ -158,6 +158,16 @@ class Fullscreen(unittest.TestCase):
             self.assertEqual(proc.wait(20), 0)
             self.assertIn("fullscreen = yes", self.settings(folder))
 
+    def test_the_window_carries_the_games_icon_and_title(self):
+        with XSession("1024x768x24") as xs, GameFolder() as folder:
+            proc, window = self.start(xs, folder)
+            props = xs.run(["xprop", "-id", str(window), "_NET_WM_ICON", "WM_NAME"]).stdout
+            for size in (16, 32, 48, 64):
+                self.assertIn("Icon (%d x %d)" % (size, size), props)
+            self.assertIn('WM_NAME(STRING) = "Zentrok"', props)
+            proc.terminate()
+            self.assertEqual(proc.wait(20), 0)
+
     def test_scale_and_aspect_options(self):
         for options, size in ((["--scale", "2"], (640, 400)), (["--aspect"], (640, 480)),
                               (["--scale", "1", "--aspect"], (320, 240))):
