@@ -157,10 +157,7 @@ void hiscore_load(HISCORE* table, const char* path)
 {
     const std::string name = dos_name(path);
     const std::string target = real_target(name);
-    {
-        ScoreLock lock(target);
-        if (lock.held()) remove_stale_saves(target);
-    }
+    remove_stale_saves(target);
     FileBytes file;
     const ReadResult r = read_regular_file(target, kFileBytes, file);
     // A FIFO, a device or a folder is neither read nor ever replaced: the

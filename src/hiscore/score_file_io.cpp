@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 constexpr const char* kTempInfix = ".saving-";
@@ -207,12 +209,15 @@ FILE_PROBLEM replace_file(const std::string& target, const FileBytes& bytes)
     return problem_from(err ? err : EIO);
 }
 
-void remove_stale_saves(const std::string& target)
+namespace {
+// The names of the folder's entries that a killed save of target left behind.
+std::vector<std::string> stale_saves(const std::string& target)
 {
+    std::vector<std::string> found;
     const std::string prefix = base_of(target) + kTempInfix;
     const std::string folder = folder_of(target);
     DIR* d = opendir(folder.c_str());
-    if (!d) return;
+    if (!d) return found;
     while (dirent* e = readdir(d)) {
         const std::string name = e->d_name;
         if (name.size() != prefix.size() + kTempRandomChars || name.compare(0, prefix.size(), prefix) != 0)
@@ -222,7 +227,20 @@ void remove_stale_saves(const std::string& target)
             random_part = random_part && std::isalnum((unsigned char)name[i]);
         struct stat st {};
         const std::string path = folder + "/" + name;
-        if (random_part && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(path.c_str());
+        if (random_part && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) found.push_back(path);
     }
     closedir(d);
+    return found;
+}
+}  // namespace
+
+void remove_stale_saves(const std::string& target)
+{
+    // Most starts find nothing and make no lock file.
+    if (stale_saves(target).empty()) return;
+    // Under the lock no other copy is inside a save, so every such file is
+    // one whose save was killed.
+    ScoreLock lock(target);
+    if (!lock.held()) return;
+    for (const std::string& path : stale_saves(target)) unlink(path.c_str());
 }

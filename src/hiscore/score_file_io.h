@@ -53,7 +53,7 @@ FILE_PROBLEM check_replaceable(const std::string& target);
 FILE_PROBLEM replace_file(const std::string& target, const FileBytes& bytes);
 
 // Removes the temporary files of saves that were killed before their rename
-// ("<target>.saving-" and six characters). Call with the lock held.
+// ("<target>.saving-" and six characters), under the lock; nothing else.
 void remove_stale_saves(const std::string& target);
 
 // The name pattern of a save's temporary file, for the tests.
