@@ -35,6 +35,17 @@ inline void clear(BITMAP* bmp) { clear_bitmap(bmp); }
 inline fixed z312_itofix(int x) { return fixed(uint32_t(x) << 16); }
 #define itofix z312_itofix
 
+// The library's inline rotate_sprite converts the corner the same undefined
+// way; this is that inline with the conversion above, the same call to the
+// bitmap's driver with the same values.
+inline void z312_rotate_sprite(BITMAP* bmp, BITMAP* sprite, int x, int y, fixed angle)
+{
+    bmp->vtable->pivot_scaled_sprite_flip(bmp, sprite, z312_itofix(x) + (sprite->w * 0x10000) / 2,
+                                          z312_itofix(y) + (sprite->h * 0x10000) / 2,
+                                          sprite->w << 15, sprite->h << 15, angle, 0x10000, FALSE);
+}
+#define rotate_sprite z312_rotate_sprite
+
 // ---- state-based text output ------------------------------------------------
 // text_mode sets the background of every later text call: -1 leaves the
 // pixels behind the glyphs untouched, any other value fills them.
