@@ -1,5 +1,6 @@
 #include "hiscore/hiscore.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -84,22 +85,35 @@ struct SYNC {
     HISCORE snapshot[kHiscoreEntries]{};  // the table as it was then
     std::vector<HISCORE> entered;         // inserted since
 };
-SYNC sync_state;
+// One per table (the game has one; tests run two copies in one process).
+std::vector<SYNC> syncs;
 std::string save_problem;
+
+SYNC* sync_of(const HISCORE* table)
+{
+    for (SYNC& s : syncs)
+        if (s.table == table) return &s;
+    return nullptr;
+}
 
 void forget_sync(const HISCORE* table)
 {
-    if (sync_state.table == table) sync_state = SYNC{};
+    syncs.erase(std::remove_if(syncs.begin(), syncs.end(),
+                               [table](const SYNC& s) { return s.table == table; }),
+                syncs.end());
 }
 
-void remember(HISCORE* table, const std::string& path, bool had_file, const FileBytes& bytes)
+SYNC& remember(HISCORE* table, const std::string& path, bool had_file, const FileBytes& bytes)
 {
-    sync_state.table = table;
-    sync_state.path = path;
-    sync_state.had_file = had_file;
-    sync_state.seen = bytes;
-    std::memcpy(sync_state.snapshot, table, sizeof sync_state.snapshot);
-    sync_state.entered.clear();
+    SYNC* s = sync_of(table);
+    if (!s) s = &syncs.emplace_back();
+    s->table = table;
+    s->path = path;
+    s->had_file = had_file;
+    s->seen = bytes;
+    std::memcpy(s->snapshot, table, sizeof s->snapshot);
+    s->entered.clear();
+    return *s;
 }
 
 // Lays a file's bytes over the table: a short file replaces only the bytes it
@@ -126,19 +140,20 @@ void merge_with_file(HISCORE* table, const std::string& path, const std::string&
 {
     FileBytes now;
     const bool has_file = read_regular_file(target, kFileBytes, now) == ReadResult::read;
-    const SYNC& s = sync_state;
-    if (s.table != table || s.path != path) return;
-    if (has_file == s.had_file && now == s.seen) return;
+    SYNC* s = sync_of(table);
+    if (!s || s->path != path) return;
+    if (has_file == s->had_file && now == s->seen) return;
     HISCORE merged[kHiscoreEntries];
-    std::memcpy(merged, s.snapshot, sizeof merged);
+    std::memcpy(merged, s->snapshot, sizeof merged);
     lay_over(merged, now);
-    // The next merge starts from the file as it is now.
-    std::vector<HISCORE> entered = s.entered;
-    remember(table, path, has_file, now);
-    std::memcpy(sync_state.snapshot, merged, sizeof merged);
+    const std::vector<HISCORE> entered = s->entered;
+    // The next merge starts from the file as it is now, this run's entries
+    // still to be applied until a save has written them.
+    SYNC& next = remember(table, path, has_file, now);
+    std::memcpy(next.snapshot, merged, sizeof merged);
+    next.entered = entered;
     for (const HISCORE& e : entered) insert_entry(merged, hiscore_name(e).data(), e.score, e.ratio);
     std::memcpy(table, merged, sizeof merged);
-    sync_state.entered = entered;
 }
 }  // namespace
 
@@ -198,12 +213,12 @@ void hiscore_insert(HISCORE* table, const char* name, int32_t score, int32_t rat
 {
     if (!hiscore_qualifies(table, score)) return;
     insert_entry(table, name, score, ratio);
-    if (sync_state.table == table) {
+    if (SYNC* s = sync_of(table)) {
         HISCORE e{};
         std::memcpy(e.name, name, strnlen(name, kHiscoreNameBytes));
         e.score = score;
         e.ratio = ratio;
-        sync_state.entered.push_back(e);
+        s->entered.push_back(e);
     }
 }
 

@@ -190,16 +190,14 @@ TEST_F(ScoreFile, AFailedSaveKeepsTheOldFile)
              setrlimit(RLIMIT_FSIZE, &saved_limit);
              signal(SIGXFSZ, SIG_DFL);
          }},
-        // Nothing may be created in the folder.
-        {"read-only folder", "ro/SCORE.DAT", [] { fs::permissions("ro", fs::perms(0555)); },
-         [] { fs::permissions("ro", fs::perms(0755)); }},
+        // A folder where nothing may be created gets the file rewritten in
+        // place instead (kept_scores_test).
         // A file that may not be written is not replaced either.
         {"read-only file", "rofile/SCORE.DAT", [] { fs::permissions("rofile/SCORE.DAT", fs::perms(0444)); },
          [] { fs::permissions("rofile/SCORE.DAT", fs::perms(0644)); }},
         // The new file cannot take the old one's place.
         {"in the way", "busy/SCORE.DAT", [] {}, [] {}},
     };
-    fs::create_directory("ro");
     fs::create_directory("rofile");
     fs::create_directories("busy/SCORE.DAT");
     write_file("busy/SCORE.DAT/inside", old);
