@@ -36,11 +36,13 @@ def negative_name_length(data):
     return data[:at + 8] + struct.pack(">i", -1) + data[at + 12:]
 
 
-def negative_size(data):
+def negative_size(data, size=-0x7FFFFFF0):
+    """The first object's stored size: the lookup skips by it (and reads
+    wild memory for this one)."""
     at = first_name_property(data)
     (length,) = struct.unpack(">i", data[at + 8:at + 12])
     size_at = at + 12 + length + 4  # after the name, the object's type
-    return data[:size_at] + struct.pack(">i", -16) + data[size_at + 4:]
+    return data[:size_at] + struct.pack(">i", size) + data[size_at + 4:]
 
 
 def huge_gif_screen(data, object_name=b"Base1"):
@@ -60,6 +62,7 @@ class HostileDatafiles(unittest.TestCase):
         ("a NAME property of 4000 bytes", long_name),
         ("a NAME property of 600 bytes", lambda d: long_name(d, 600)),
         ("a negative object size", negative_size),
+        ("an object size of -16", lambda d: negative_size(d, -16)),
         ("a NAME length of -1", negative_name_length),
         ("a GIF logical screen of 65535x32767", huge_gif_screen),
     ]
