@@ -1,6 +1,14 @@
-// The backend hooks that the platform layer's key reads call: a fuzz target
-// has no window and never waits for a key.
+// The pieces of the platform layer that a fuzz target stands in for: there
+// is no window, no key is ever waited for, and names are taken as given
+// (the inputs are files at absolute paths, no data folder is looked for).
 #include "platform/backend.h"
+#include "platform/data_folder.h"
 
 bool backend_has_window() { return false; }
 void backend_idle() {}
+
+const std::string& data_folder()
+{
+    static const std::string none;
+    return none;
+}

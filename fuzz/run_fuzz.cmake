@@ -1,11 +1,12 @@
 # Runs one fuzz target for a few seconds from its seeds. Fails on any finding.
-#   cmake -DBUILD=DIR -DTARGET=NAME -DSEEDS="DIR;DIR" -DSECONDS=N [-DMAX_LEN=N] -P run_fuzz.cmake
+#   cmake -DBUILD=DIR -DTARGET=NAME -DSEEDS="DIR|DIR" -DSECONDS=N [-DMAX_LEN=N] -P run_fuzz.cmake
 # The fuzz folder is built beforehand (build_fuzz.cmake), once for all targets.
 foreach(var BUILD TARGET SEEDS SECONDS)
   if(NOT ${var})
     message(FATAL_ERROR "run_fuzz.cmake: ${var} not given")
   endif()
 endforeach()
+string(REPLACE "|" ";" SEEDS "${SEEDS}")
 if(NOT MAX_LEN)
   set(MAX_LEN 8192)
 endif()

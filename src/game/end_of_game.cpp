@@ -6,6 +6,7 @@
 #include "hiscore/hall_of_fame_screen.h"
 #include "hiscore/hiscore.h"
 #include "platform/quit_request.h"
+#include "platform/user_files.h"
 #include "shell/resources.h"
 #include "shell/startup.h"
 
@@ -40,7 +41,7 @@ void end_of_game()
         enter_name(kNameX, kNameY, kNameColour, name, kNameLength);
         hiscore_insert(hall_of_fame, name, score, hit_ratio());
         // On the disk at once: a kill or a crash later loses nothing entered.
-        hiscore_save(hall_of_fame, score_file_name);
+        hiscore_save(hall_of_fame, score_file_path(score_file_name).c_str());
         throw_if_quit_requested();
         show_hall_of_fame(hall_of_fame);
     }

@@ -7,7 +7,7 @@ import subprocess
 import tempfile
 import time
 
-from xsession import BINARY, DATA_DIR, Picture, allegro_config, game_palette
+from xsession import BINARY, DATA_DIR, Picture, allegro_config, game_env, game_palette
 
 ENTRIES = 10
 NAME_BYTES = 16
@@ -46,8 +46,8 @@ def insert(table, name, score, ratio=0):
 
 
 def score_path(folder):
-    """Where the game keeps SCORE.DAT when run by Player(folder). The one
-    place that knows it: the folder the game runs in."""
+    """Where the game keeps SCORE.DAT when run on a GameFolder with
+    game_env: the player's data folder, which is the GameFolder itself."""
     return os.path.join(folder, "SCORE.DAT")
 
 
@@ -71,7 +71,7 @@ class Player:
         allegro_config(home, no_device=True)
         os.chmod(os.path.join(home, ".allegrorc"), 0o644)
         self.proc = subprocess.Popen(
-            list(argv_prefix) + [BINARY], cwd=folder, env=dict(xs.env, HOME=home),
+            list(argv_prefix) + [BINARY], cwd=folder, env=game_env(xs.env, folder, HOME=home),
             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         test.addCleanup(self.close)
         test.assertTrue(xs.wait_for(lambda: xs.windows() != [] or self.proc.poll() is not None,

@@ -13,7 +13,7 @@ import unittest
 from scores import Player, file_bytes, read, score_path, table_of
 from test_failed_startup import CLOSING, ERROR_LINE, sgr
 from test_loading_log import FONTS, START
-from xsession import GameFolder, XSession
+from xsession import GameFolder, XSession, game_env
 
 TABLE = file_bytes(table_of(-1))
 HEADER = 12  # "slh.", "ALL.", the object count
@@ -79,7 +79,7 @@ class HostileDatafiles(unittest.TestCase):
                     with open(score_path(folder), "wb") as f:
                         f.write(TABLE)
                     proc = subprocess.run([os.environ["ZENTROK_BINARY"]], cwd=folder,
-                                          env=dict(xs.env, HOME=folder), stdin=subprocess.DEVNULL,
+                                          env=game_env(xs.env, folder, HOME=folder), stdin=subprocess.DEVNULL,
                                           capture_output=True, timeout=120)
                     self.assertEqual(proc.returncode, 0, proc.stderr[-2000:])
                     self.assertEqual(proc.stdout.decode("utf-8"), failed_start("Zentrok.dat#Base1"))

@@ -25,7 +25,14 @@ def problem_line_pixels(picture):
 
 
 class WritableAgain(GameFolder):
-    """The game's folder, made writable again before it is removed."""
+    """The game's folder, open to the player the game runs as, and made
+    writable again before it is removed."""
+
+    def __enter__(self):
+        path = super().__enter__()
+        for folder in (self.root, path):
+            os.chmod(folder, 0o755)
+        return path
 
     def __exit__(self, *exc):
         os.chmod(self.path, 0o755)

@@ -2,10 +2,7 @@
 // each ends at once, and a score that qualifies still enters the hall of
 // fame with the name typed so far and is saved before the program goes on
 // to its shutdown.
-#include <unistd.h>
-
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "game/end_of_game.h"
@@ -14,31 +11,16 @@
 #include "hiscore/hall_of_fame_screen.h"
 #include "hiscore/hiscore.h"
 #include "platform/quit_request.h"
+#include "platform/user_files.h"
 #include "screen_test.h"
 #include "shell/resources.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 using screen_test::keypress;
 using QuitKeepsTheScore = screen_test::ScreenTest;
 
-// The current folder is a fresh one while it lives: the save after the
-// entry writes score_file_name there.
-struct InFreshFolder {
-    fs::path old = fs::current_path(), dir;
-    InFreshFolder()
-    {
-        char tmpl[] = "/tmp/zentrok-quit-XXXXXX";
-        dir = mkdtemp(tmpl);
-        fs::current_path(dir);
-    }
-    ~InFreshFolder()
-    {
-        fs::current_path(old);
-        fs::remove_all(dir);
-    }
-};
+// Where the end of a game saves: the test program's own data folder.
+const char* saved_path() { return score_file_path(score_file_name).c_str(); }
 
 void minus_ones()
 {
@@ -76,7 +58,6 @@ TEST_F(QuitKeepsTheScore, TheNameEntryEndsWithTheNameTypedSoFar)
 
 TEST_F(QuitKeepsTheScore, AfterAQuitTheScreensEndAtOnceAndTheScoreIsSaved)
 {
-    InFreshFolder folder;
     minus_ones();
     score = 7;
     request_quit();
@@ -94,13 +75,12 @@ TEST_F(QuitKeepsTheScore, AfterAQuitTheScreensEndAtOnceAndTheScoreIsSaved)
     // On the disk already, before any shutdown.
     HISCORE saved[kHiscoreEntries];
     hiscore_reset(saved);
-    hiscore_load(saved, score_file_name);
+    hiscore_load(saved, saved_path());
     EXPECT_EQ(std::memcmp(saved, hall_of_fame, sizeof saved), 0);
 }
 
 TEST_F(QuitKeepsTheScore, EveryEntryIsSavedAtOnce)
 {
-    InFreshFolder folder;
     minus_ones();
     score = 3;
     screen_test::type_keys({keypress(KEY_O, 'O'), keypress(KEY_K, 'K'), keypress(KEY_ENTER, '\r')},
@@ -112,7 +92,7 @@ TEST_F(QuitKeepsTheScore, EveryEntryIsSavedAtOnce)
     EXPECT_FALSE(harness::run(end_of_game));
     HISCORE saved[kHiscoreEntries];
     hiscore_reset(saved);
-    hiscore_load(saved, score_file_name);
+    hiscore_load(saved, saved_path());
     EXPECT_STREQ(hiscore_name(saved[0]).data(), "OK");
     EXPECT_EQ(saved[0].score, 3);
 }
