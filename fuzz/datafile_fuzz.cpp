@@ -32,8 +32,7 @@ void read_object(const char* object)
     PACKFILE* f = z312_pack_fopen(name.c_str(), "r");
     if (!f) return;
     char chunk[4096];
-    while (pack_fread(chunk, sizeof chunk, f) > 0) {
-    }
+    while (pack_fread(chunk, sizeof chunk, f) > 0) {}
     pack_fclose(f);
 }
 }  // namespace

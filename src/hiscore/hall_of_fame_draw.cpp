@@ -42,17 +42,20 @@ void draw_row(const HISCORE& entry, int x_offset, int y, int name_colour, int sc
     // whose field may lack its zero byte.
     textout(draw_target, font_small, hiscore_name(entry).data(), kNameX + x_offset, y, name_colour);
     textprintf(draw_target, font_small, kScoreX + x_offset, y, score_colour, "%d", entry.score);
-    textprintf(draw_target, font_small, kRatioX + x_offset, y, ratio_colour, "%d %c", entry.ratio, '%');
+    textprintf(draw_target, font_small, kRatioX + x_offset, y, ratio_colour, "%d %c", entry.ratio,
+               '%');
 }
 }  // namespace
 
 void draw_hall_of_fame(const HISCORE* table)
 {
     blit(img_score, draw_target, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
-    for (const PLACED_TEXT& t : kHeadings) textout(draw_target, font_small, t.text, t.x, t.y, t.colour);
+    for (const PLACED_TEXT& t : kHeadings)
+        textout(draw_target, font_small, t.text, t.x, t.y, t.colour);
     for (int i = 0; i < kHiscoreEntries; ++i) {
         const int y = kFirstRowY + kRowStep * i;
-        draw_row(table[i], kShadowOffset, y + kShadowOffset, kShadowColour, kShadowColour, kShadowColour);
+        draw_row(table[i], kShadowOffset, y + kShadowOffset, kShadowColour, kShadowColour,
+                 kShadowColour);
         draw_row(table[i], 0, y, kNameColour - i, kScoreColour - i, kRatioColour - i);
     }
     // The player hears of scores that could not be kept where they look

@@ -104,7 +104,8 @@ ReadResult read_regular_file(const std::string& path, size_t max_bytes, FileByte
 {
     out.clear();
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return errno == ENOENT ? ReadResult::absent : ReadResult::unreadable;
+    if (stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? ReadResult::absent : ReadResult::unreadable;
     if (!S_ISREG(st.st_mode)) return ReadResult::not_regular;
     int fd = open(path.c_str(), O_RDONLY | kSafeOpen);
     if (fd < 0) return errno == ENOENT ? ReadResult::absent : ReadResult::unreadable;
@@ -220,14 +221,16 @@ std::vector<std::string> stale_saves(const std::string& target)
     if (!d) return found;
     while (dirent* e = readdir(d)) {
         const std::string name = e->d_name;
-        if (name.size() != prefix.size() + kTempRandomChars || name.compare(0, prefix.size(), prefix) != 0)
+        if (name.size() != prefix.size() + kTempRandomChars ||
+            name.compare(0, prefix.size(), prefix) != 0)
             continue;
         bool random_part = true;
         for (size_t i = prefix.size(); i < name.size(); ++i)
             random_part = random_part && std::isalnum((unsigned char)name[i]);
         struct stat st {};
         const std::string path = folder + "/" + name;
-        if (random_part && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) found.push_back(path);
+        if (random_part && lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            found.push_back(path);
     }
     closedir(d);
     return found;

@@ -8,10 +8,12 @@
 constexpr const char* kDatafileName = "Zentrok.dat";
 
 constexpr std::array<const char*, 18> kImageObjects = {
-    "Base1", "Rocket1", "Rocket2", "Alien1", "Alien2", "Star1",  "Star2", "Star3", "Hviezda",
-    "Fire",  "Fakla1",  "Fakla2",  "Fakla3", "Lekar",  "Minca",  "Logo",  "Intro", "Score",
+    "Base1", "Rocket1", "Rocket2", "Alien1", "Alien2", "Star1", "Star2", "Star3", "Hviezda",
+    "Fire",  "Fakla1",  "Fakla2",  "Fakla3", "Lekar",  "Minca", "Logo",  "Intro", "Score",
 };
 constexpr std::array<const char*, 11> kSampleObjects = {
-    "Rocket", "Hitbase", "Send", "Hit", "Theend", "Army", "Heal", "Coin", "Posuv", "Vyber", "HiScore",
+    "Rocket", "Hitbase", "Send",  "Hit",   "Theend",  "Army",
+    "Heal",   "Coin",    "Posuv", "Vyber", "HiScore",
 };
-constexpr std::array<const char*, 5> kSongObjects = {"Music1", "Music2", "Music3", "Music4", "Music5"};
+constexpr std::array<const char*, 5> kSongObjects = {"Music1", "Music2", "Music3", "Music4",
+                                                     "Music5"};

@@ -111,8 +111,9 @@ TEST_F(KeptScores, AnEntryIsAppliedAgainByTheInsertRuleOverAnotherCopysTable)
 TEST_F(KeptScores, OnlyAKilledSavesTemporaryFilesAreRemovedAtStart)
 {
     write_file("SCORE.DAT", kMinusOne);
-    const std::vector<std::string> kept = {"SCORE.DAT", "SCORE.DAT.saving-ab", "SCORE.DAT.saving-abcdefg",
-                                           "SCORE.DAT.bak", "SCORE.DAT.aB3dE9", "OTHER.DAT.saving-aB3dE9"};
+    const std::vector<std::string> kept = {
+        "SCORE.DAT",     "SCORE.DAT.saving-ab", "SCORE.DAT.saving-abcdefg",
+        "SCORE.DAT.bak", "SCORE.DAT.aB3dE9",    "OTHER.DAT.saving-aB3dE9"};
     for (const std::string& name : kept) write_file(name, {'x'});
     write_file("SCORE.DAT.saving-aB3dE9", {'x'});
     fs::create_directory("SCORE.DAT.saving-Folder");  // not a file: kept
@@ -139,7 +140,8 @@ TEST_F(KeptScores, AnythingButARegularFileIsNeitherReadNorReplaced)
         alarm(10);
         Copy c(path);
         alarm(0);
-        EXPECT_EQ(table_bytes(c.table), score_file(std::vector<Bytes>(10, default_record()), "")) << path;
+        EXPECT_EQ(table_bytes(c.table), score_file(std::vector<Bytes>(10, default_record()), ""))
+            << path;
         EXPECT_EQ(hiscore_save_problem(), "Scores not saved: not a regular file") << path;
         hiscore_insert(c.table, "Me", 3, 0);
         hiscore_save(c.table, path);

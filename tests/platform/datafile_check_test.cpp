@@ -97,7 +97,8 @@ TEST(DatafileCheck, TheGamesDatafilePassesAndAHostileOneIsNotLookedUp)
     Bytes hostile(game.begin(), game.begin() + at + 8);
     put32(hostile, 4000);
     hostile.insert(hostile.end(), 4000, 'A');
-    const uint32_t old_length = uint32_t(game[at + 8]) << 24 | game[at + 9] << 16 | game[at + 10] << 8 | game[at + 11];
+    const uint32_t old_length = uint32_t(game[at + 8]) << 24 | game[at + 9] << 16 |
+                                game[at + 10] << 8 | game[at + 11];
     hostile.insert(hostile.end(), game.begin() + at + 12 + old_length, game.end());
     char path[] = "/tmp/zentrok-hostile-XXXXXX";
     const int fd = mkstemp(path);
