@@ -4,6 +4,7 @@ definitely lost beyond the game library's own allocations (allegro.supp),
 and the entry saved byte for byte."""
 
 import os
+import re
 import unittest
 
 from scores import Player, file_bytes, insert, read, score_path, table_of
@@ -25,8 +26,11 @@ class ValgrindSession(unittest.TestCase):
             player.to_name_entry()
             player.enter_name("VG")
             self.assertEqual(player.leave_hall_of_fame_and_quit(), 0, player.err[-3000:])
-            self.assertIn("ERROR SUMMARY: 0 errors", player.err)
-            self.assertIn("definitely lost: 0 bytes in 0 blocks", player.err)
+            # Every process valgrind followed: no error, nothing definitely lost.
+            summaries = re.findall(r"ERROR SUMMARY: (\d+) errors", player.err)
+            self.assertTrue(summaries and set(summaries) == {"0"}, player.err[-3000:])
+            lost = re.findall(r"definitely lost: ([\d,]+) bytes", player.err)
+            self.assertTrue(lost and set(lost) == {"0"}, player.err[-3000:])
             if SUMMARY:
                 with open(SUMMARY, "w") as f:
                     f.write(player.err)
