@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/allegro312.h"
@@ -43,6 +44,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     set_uformat(U_ASCII);
     char folder[] = "/dev/shm/datafile-fuzz-XXXXXX";
     if (!mkdtemp(folder)) abort();
+    // The folder goes when the run ends.
+    static const std::string made = folder;
+    std::atexit([] { std::filesystem::remove_all(made); });
     datafile_path = std::string(folder) + "/ZENTROK.DAT";
     return 0;
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "hiscore/hall_of_fame_draw.h"
@@ -50,6 +51,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // In memory: each input is written, locked, synced and renamed.
     char folder[] = "/dev/shm/score-fuzz-XXXXXX";
     if (!mkdtemp(folder)) abort();
+    // The folder goes when the run ends.
+    static const std::string made = folder;
+    std::atexit([] { std::filesystem::remove_all(made); });
     score_path = std::string(folder) + "/SCORE.DAT";
     return 0;
 }

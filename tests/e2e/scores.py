@@ -2,6 +2,7 @@
 who drives the real program to each screen where a score can be lost."""
 
 import os
+import shutil
 import struct
 import subprocess
 import tempfile
@@ -68,6 +69,7 @@ class Player:
         if home is None:
             home = tempfile.mkdtemp(prefix="zentrok-home-")
             os.chmod(home, 0o777)
+            test.addCleanup(shutil.rmtree, home, True)
         allegro_config(home, no_device=True)
         os.chmod(os.path.join(home, ".allegrorc"), 0o644)
         self.proc = subprocess.Popen(
