@@ -16,6 +16,7 @@ test_pkgs=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool wmctrl openbox x11-apps imagemagick
   timidity python3 python3-fonttools valgrind
+  qemu-user g++-aarch64-linux-gnu libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
 )
 
 case "${1:-run}" in

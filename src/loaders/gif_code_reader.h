@@ -18,7 +18,28 @@ struct GIF_CODE_READER {
 // first sub-block's length, then its first byte into the accumulator.
 void gif_start_codes(GIF_CODE_READER& reader, PACKFILE* file);
 
+// One byte of image data, taken from the sub-blocks in turn (0 once the
+// file has ended, with ran_out set).
+unsigned gif_fetch_byte(GIF_CODE_READER& reader);
+
 // The next code of the given width (1 to 12 bits), or -1 once the file has
 // ended inside the data. A code that ends on a byte boundary makes the reader
-// take the next byte at once.
-int gif_read_code(GIF_CODE_READER& reader, int width);
+// take the next byte at once. Inline: it runs once per code.
+inline int gif_read_code(GIF_CODE_READER& r, int width)
+{
+    if (r.ran_out) return -1;
+    const int end = r.bit_position + width;
+    if (end > 8) r.accumulator |= gif_fetch_byte(r) << 8;
+    if (end > 16) r.accumulator |= gif_fetch_byte(r) << 16;
+    // A code whose bits the file no longer holds is not a code.
+    if (r.ran_out) return -1;
+
+    const int code = int((r.accumulator >> r.bit_position) & ((1u << width) - 1));
+    if (end > 8) r.accumulator >>= 8;
+    if (end > 16) r.accumulator >>= 8;
+    r.bit_position = end % 8;
+    // The code used up its last byte: the next one is taken now, even when
+    // this was the end code. A file ending here still leaves a whole code.
+    if (r.bit_position == 0) r.accumulator = gif_fetch_byte(r);
+    return code;
+}
