@@ -234,6 +234,7 @@ void BM_GifRatioByClass(benchmark::State& state)
 {
     set_up();
     std::map<std::string, std::vector<double>> by_class;
+    std::map<std::string, std::pair<double, std::string>> slowest;
     std::vector<double> all;
     for (auto _ : state) {
         by_class.clear();
@@ -242,14 +243,17 @@ void BM_GifRatioByClass(benchmark::State& state)
             const double r = file_ratio(f.path);
             by_class[f.klass].push_back(r);
             all.push_back(r);
+            if (r > slowest[f.klass].first) slowest[f.klass] = {r, f.path};
         }
     }
     std::printf("\nGIF decode time, ours over giflib (median of each file's ratio)\n");
-    std::printf("%-14s %6s %8s %8s %8s\n", "class", "files", "median", "lowest", "highest");
+    std::printf("%-14s %6s %8s %8s %8s  %s\n", "class", "files", "median", "lowest", "highest",
+                "highest on");
     for (const auto& [klass, ratios] : by_class) {
-        std::printf("%-14s %6zu %8.3f %8.3f %8.3f\n", klass.c_str(), ratios.size(), median(ratios),
+        std::printf("%-14s %6zu %8.3f %8.3f %8.3f  %s\n", klass.c_str(), ratios.size(), median(ratios),
                     *std::min_element(ratios.begin(), ratios.end()),
-                    *std::max_element(ratios.begin(), ratios.end()));
+                    *std::max_element(ratios.begin(), ratios.end()),
+                    std::filesystem::path(slowest[klass].second).filename().c_str());
         state.counters[klass] = median(ratios);
     }
     std::printf("%-14s %6zu %8.3f %8.3f %8.3f\n\n", "all files", all.size(), median(all),

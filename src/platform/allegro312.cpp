@@ -56,6 +56,12 @@ int z312_readkey()
 
 PACKFILE* z312_pack_fopen(const char* name, const char* mode)
 {
+    // A file read under the name as written needs no matching (the match of
+    // a name that exists is the name itself); trying it first spares every
+    // such open the look-up of the name's parts. Writing always matches
+    // first, so as never to create a second file differing only in case.
+    if (mode[0] == 'r')
+        if (PACKFILE* f = pack_fopen(name, mode)) return f;
     return pack_fopen(dos_name(name).c_str(), mode);
 }
 
