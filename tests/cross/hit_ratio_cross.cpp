@@ -19,7 +19,7 @@ struct ROW {
     int percent;
 };
 // 29, 53 and 59 of 100 give these only in the 64-bit-significand type.
-constexpr ROW table[] = {{0, 0, 0},    {0, 5, 0},      {1, 3, 33},     {2, 3, 66},
+constexpr ROW table[] = {{0, 0, 0},     {0, 5, 0},     {1, 3, 33},    {2, 3, 66},
                          {29, 100, 29}, {53, 100, 52}, {59, 100, 58}, {7, 7, 100}};
 
 float from_bits(unsigned bits)
@@ -45,8 +45,8 @@ int main(int argc, char** argv)
         aliens_launched = r.launched;
         const int got = hit_ratio();
         if (got != r.percent) {
-            std::printf("FAIL: %g of %g gives %d, not %d\n", double(r.kills), double(r.launched), got,
-                        r.percent);
+            std::printf("FAIL: %g of %g gives %d, not %d\n", double(r.kills), double(r.launched),
+                        got, r.percent);
             ++failures;
         }
     }
