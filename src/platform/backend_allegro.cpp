@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/quit_request.h"
@@ -76,7 +77,12 @@ int z312_allegro_init()
     set_uformat(U_ASCII);  // names and texts are 8-bit characters
     int r = install_allegro(SYSTEM_AUTODETECT, &errno, atexit);
     if (r != 0) {
-        std::fprintf(stderr, "Zentrok needs a graphical display: %s\n", allegro_error);
+        // The library gives no reason when the X server cannot be reached.
+        const char* display = std::getenv("DISPLAY");
+        std::string reason = !display || !*display ? std::string("DISPLAY is not set")
+                             : *allegro_error     ? std::string(allegro_error)
+                                                  : std::string("cannot open display ") + display;
+        std::fprintf(stderr, "Zentrok needs a graphical display (%s).\n", reason.c_str());
         std::exit(1);
     }
     std::atexit(restore_real_screen);  // runs before the library's handler

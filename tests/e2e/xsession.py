@@ -10,7 +10,6 @@ import time
 
 BINARY = os.environ.get("ZENTROK_BINARY", "")
 DATA_DIR = os.environ.get("ZENTROK_DATA_DIR", "")
-DATA_FILES = ("ZENTROK.DAT", "ZENTROK1.DAT", "ZENTROK2.DAT", "default.cfg")
 
 
 class XSession:
@@ -116,22 +115,40 @@ def capture_levels(path, rate=44100, window=0.25):
 
 
 class GameFolder:
-    """A temporary copy of the data folder to run the game in, so that its
-    SCORE.DAT is the test's own."""
+    """A temporary copy of the data folder to run the game in, which is also
+    the player's data folder (game_env), so that its SCORE.DAT is the
+    test's own: every file the build put there (the names are the build's
+    and the game's), or only the files named. The path is .../zentrok,
+    inside a folder of the test's."""
 
-    def __init__(self, files=DATA_FILES):
+    def __init__(self, files=None):
         self.files = files
 
     def __enter__(self):
-        self.path = tempfile.mkdtemp(prefix="zentrok-e2e-")
-        for name in self.files:
+        self.root = tempfile.mkdtemp(prefix="zentrok-e2e-")
+        self.path = os.path.join(self.root, "zentrok")
+        os.mkdir(self.path)
+        files = self.files
+        if files is None:
+            files = [name for name in os.listdir(DATA_DIR)
+                     if name.upper() != "SCORE.DAT" and os.path.isfile(os.path.join(DATA_DIR, name))]
+        for name in files:
             src = os.path.join(DATA_DIR, name)
             if os.path.exists(src):
                 shutil.copy(src, self.path)
         return self.path
 
     def __exit__(self, *exc):
-        shutil.rmtree(self.path, ignore_errors=True)
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def game_env(env, folder, **extra):
+    """The environment that runs the game on a GameFolder: its data read
+    from there, the player's SCORE.DAT kept there, the player's settings
+    in a folder beside it (none unless the test writes one)."""
+    root = os.path.dirname(folder)
+    return dict(env, ZENTROK_DATA=folder, XDG_DATA_HOME=root,
+                XDG_CONFIG_HOME=os.path.join(root, "config"), **extra)
 
 
 def stop(proc, sig=signal.SIGTERM, timeout=10):
