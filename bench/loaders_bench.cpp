@@ -34,17 +34,20 @@ struct BENCH_FILE {
     bool interlaced;
     int width = 320, height = 200;
 };
-constexpr BENCH_FILE files[] = {{"art", false, false}, {"noise", true, false}, {"art_interlaced", false, true}};
+constexpr BENCH_FILE files[] = {
+    {"art", false, false}, {"noise", true, false}, {"art_interlaced", false, true}};
 // Sprites of the sizes the game's own have, and a few screens more.
 constexpr BENCH_FILE sprites[] = {
-    {"sprite_16x16", false, false, 16, 16},   {"sprite_16x16_noise", true, false, 16, 16},
-    {"sprite_24x30", false, false, 24, 30},   {"sprite_32x20", false, false, 32, 20},
-    {"sprite_50x35", false, false, 50, 35},   {"sprite_50x35_noise", true, false, 50, 35},
-    {"sprite_64x48", false, false, 64, 48},   {"sprite_40x40_interlaced", false, true, 40, 40},
+    {"sprite_16x16", false, false, 16, 16}, {"sprite_16x16_noise", true, false, 16, 16},
+    {"sprite_24x30", false, false, 24, 30}, {"sprite_32x20", false, false, 32, 20},
+    {"sprite_50x35", false, false, 50, 35}, {"sprite_50x35_noise", true, false, 50, 35},
+    {"sprite_64x48", false, false, 64, 48}, {"sprite_40x40_interlaced", false, true, 40, 40},
 };
 constexpr BENCH_FILE screens[] = {
-    {"screen_art", false, false},          {"screen_noise", true, false},
-    {"screen_interlaced", false, true},    {"screen_noise_interlaced", true, true},
+    {"screen_art", false, false},
+    {"screen_noise", true, false},
+    {"screen_interlaced", false, true},
+    {"screen_noise_interlaced", true, true},
     {"screen_640x480", false, false, 640, 480},
 };
 
@@ -67,7 +70,8 @@ void write(const BENCH_FILE& f)
     int error = 0;
     GifFileType* g = EGifOpenFileName(path_of(f).c_str(), false, &error);
     std::vector<GifColorType> colours(256);
-    for (int i = 0; i < 256; ++i) colours[size_t(i)] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)};
+    for (int i = 0; i < 256; ++i)
+        colours[size_t(i)] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 7)};
     ColorMapObject* map = GifMakeMapObject(256, colours.data());
     const int width = f.width, height = f.height;
     EGifPutScreenDesc(g, width, height, 8, 0, map);
@@ -75,7 +79,8 @@ void write(const BENCH_FILE& f)
     std::vector<int> rows;
     const int first[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
     for (int p = 0; p < (f.interlaced ? 4 : 1); ++p)
-        for (int y = f.interlaced ? first[p] : 0; y < height; y += f.interlaced ? step[p] : 1) rows.push_back(y);
+        for (int y = f.interlaced ? first[p] : 0; y < height; y += f.interlaced ? step[p] : 1)
+            rows.push_back(y);
     std::vector<GifPixelType> line(width);
     for (int y : rows) {
         for (int x = 0; x < width; ++x) line[size_t(x)] = pixel(f, x, y);
@@ -250,14 +255,15 @@ void BM_GifRatioByClass(benchmark::State& state)
     std::printf("%-14s %6s %8s %8s %8s  %s\n", "class", "files", "median", "lowest", "highest",
                 "highest on");
     for (const auto& [klass, ratios] : by_class) {
-        std::printf("%-14s %6zu %8.3f %8.3f %8.3f  %s\n", klass.c_str(), ratios.size(), median(ratios),
-                    *std::min_element(ratios.begin(), ratios.end()),
+        std::printf("%-14s %6zu %8.3f %8.3f %8.3f  %s\n", klass.c_str(), ratios.size(),
+                    median(ratios), *std::min_element(ratios.begin(), ratios.end()),
                     *std::max_element(ratios.begin(), ratios.end()),
                     std::filesystem::path(slowest[klass].second).filename().c_str());
         state.counters[klass] = median(ratios);
     }
     std::printf("%-14s %6zu %8.3f %8.3f %8.3f\n\n", "all files", all.size(), median(all),
-                *std::min_element(all.begin(), all.end()), *std::max_element(all.begin(), all.end()));
+                *std::min_element(all.begin(), all.end()),
+                *std::max_element(all.begin(), all.end()));
     state.counters["all_files"] = median(all);
 }
 

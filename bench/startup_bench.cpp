@@ -35,7 +35,8 @@ struct RUN {
 
 double seconds_now()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 bool screen_shows_something()
@@ -93,7 +94,8 @@ RUN run_once(const fs::path& folder)
 
 // A folder holding a copy of the data folder with the given patch set, and a
 // home folder with the library's configuration.
-fs::path make_folder(const std::string& name, const std::string& patch_set, const std::string& sound)
+fs::path make_folder(const std::string& name, const std::string& patch_set,
+                     const std::string& sound)
 {
     const fs::path folder = fs::temp_directory_path() / ("zentrok-startup-" + name);
     fs::remove_all(folder);
@@ -117,8 +119,8 @@ int main(int argc, char** argv)
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     const fs::path every = fs::temp_directory_path() / "zentrok-startup-every.cfg";
-    const std::string make_every =
-        std::string("'") + ZENTROK_PATCHES_TOOL + "' '" + FREEPATS_CFG + "' '" + every.string() + "'";
+    const std::string make_every = std::string("'") + ZENTROK_PATCHES_TOOL + "' '" + FREEPATS_CFG +
+                                   "' '" + every.string() + "'";
     if (std::system(make_every.c_str()) != 0) return 1;
 
     const fs::path capture = fs::temp_directory_path() / "zentrok-startup-capture.raw";
@@ -129,13 +131,15 @@ int main(int argc, char** argv)
         std::string patch_set, sound;
     };
     const std::vector<CASE> cases = {
-        {"sound, the songs' patches (default.cfg)", std::string(ZENTROK_DATA_DIR) + "/default.cfg", to_file},
+        {"sound, the songs' patches (default.cfg)", std::string(ZENTROK_DATA_DIR) + "/default.cfg",
+         to_file},
         {"sound, every freepats patch", every.string(), to_file},
         {"no sound card", std::string(ZENTROK_DATA_DIR) + "/default.cfg",
          "digi_card = ALSA\nalsa_device = nosuchpcm\n"},
     };
     std::printf("Start-up to the first title menu picture, %d runs each\n", runs);
-    std::printf("%-42s %9s %9s %9s %12s\n", "case", "median ms", "lowest", "highest", "peak RSS MB");
+    std::printf("%-42s %9s %9s %9s %12s\n", "case", "median ms", "lowest", "highest",
+                "peak RSS MB");
     for (size_t c = 0; c < cases.size(); ++c) {
         const fs::path folder = make_folder(std::to_string(c), cases[c].patch_set, cases[c].sound);
         std::vector<double> ms, mb;
@@ -150,8 +154,8 @@ int main(int argc, char** argv)
             continue;
         }
         std::printf("%-42s %9.1f %9.1f %9.1f %12.1f\n", cases[c].name, median(ms),
-                    *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()),
-                    median(mb));
+                    *std::min_element(ms.begin(), ms.end()),
+                    *std::max_element(ms.begin(), ms.end()), median(mb));
         fs::remove_all(folder);
     }
     fs::remove(every);

@@ -63,8 +63,8 @@ int32_t extended_percent_portable(float numerator, float denominator)
     // every bit below.
     constexpr int shift = 90;
     const uint128 wide = n.significand << shift;
-    const SCALED share = round_to_64_bits(
-        {wide / d.significand, n.exponent - d.exponent - shift}, wide % d.significand != 0);
+    const SCALED share = round_to_64_bits({wide / d.significand, n.exponent - d.exponent - shift},
+                                          wide % d.significand != 0);
     // Times 100: at most 71 bits, exact before its rounding.
     const SCALED percent = round_to_64_bits({share.significand * 100, share.exponent}, false);
 

@@ -17,10 +17,10 @@ struct STRING_ENTRY {
     // bitmap being filled (an offset from its first pixel; the rows of a
     // memory bitmap follow each other), or nowhere.
     int32_t source;
-    int16_t prefix;   // the code of the string before the last pixel
+    int16_t prefix;  // the code of the string before the last pixel
     uint16_t length;
-    uint8_t pixel;    // the last pixel
-    uint8_t first;    // the first pixel
+    uint8_t pixel;  // the last pixel
+    uint8_t first;  // the first pixel
 };
 
 // Static, as one decode runs at a time. Entries above the roots keep what an
@@ -104,7 +104,8 @@ PLACED emit_across_rows(GIF_PEN& pen, const DECODER& d, int code, int length, in
 inline PLACED emit(GIF_PEN& pen, const DECODER& d, int code, int length, int tail)
 {
     const int total = tail < 0 ? length : length + 1;
-    if (!pen.row || pen.x + total > pen.visible_end) return emit_across_rows(pen, d, code, length, tail);
+    if (!pen.row || pen.x + total > pen.visible_end)
+        return emit_across_rows(pen, d, code, length, tail);
     uint8_t* out = pen.row + pen.x;
     produce_string(d, code, length, out);
     if (tail >= 0) out[length] = uint8_t(tail);

@@ -12,12 +12,12 @@
 constexpr int GIF_INTERLACE_PASSES = 4;
 
 struct GIF_PEN {
-    BITMAP* bitmap;  // an 8-bit memory bitmap
+    BITMAP* bitmap;                // an 8-bit memory bitmap
     int left, top, width, height;  // the image rectangle
     int x;
-    long y;     // runs on below the image when the data holds too many pixels
-    int step;   // row step: 1, or 8, 8, 4, 2 in the interlace passes
-    int pass;   // 0 to 3 while interlacing, 4 once the passes are over
+    long y;    // runs on below the image when the data holds too many pixels
+    int step;  // row step: 1, or 8, 8, 4, 2 in the interlace passes
+    int pass;  // 0 to 3 while interlacing, 4 once the passes are over
     // The row under the pen: where it ends (an image of width 0 still takes
     // one pixel per row), how far into it pixels land in the bitmap, and the
     // bitmap's row, null when y lies outside the bitmap.

@@ -64,9 +64,8 @@ TEST(HitRatioPaths, AgreeOnRandomCountsAndRandomFloats)
     }
     auto random_float = [&](int lowest_exponent, int highest_exponent) {
         const uint32_t sign = uint32_t(rng() & 1) << 31;
-        const uint32_t biased =
-            std::uniform_int_distribution<uint32_t>(uint32_t(lowest_exponent + 127),
-                                                    uint32_t(highest_exponent + 127))(rng);
+        const uint32_t biased = std::uniform_int_distribution<uint32_t>(
+            uint32_t(lowest_exponent + 127), uint32_t(highest_exponent + 127))(rng);
         const uint32_t bits = sign | biased << 23 | uint32_t(rng() & 0x7fffff);
         float f;
         std::memcpy(&f, &bits, sizeof f);
@@ -77,7 +76,8 @@ TEST(HitRatioPaths, AgreeOnRandomCountsAndRandomFloats)
         const float n = random_float(-126, 127), d = random_float(-126, 127);
         if (!(std::fabs(double(n) / double(d) * 100) < 2e9)) continue;
         ++tried;
-        ASSERT_EQ(extended_percent_portable(n, d), extended_percent_native(n, d)) << n << " / " << d;
+        ASSERT_EQ(extended_percent_portable(n, d), extended_percent_native(n, d))
+            << n << " / " << d;
     }
 }
 

@@ -72,57 +72,45 @@ void walk_and_play(WALK& w, int frame)
     const bool moved = x != before;
     w.last_x = x;
     switch (w.phase) {
-        case 0:  // to the left stop, learning where it is
-            if (frame > 0 && !moved) {
-                w.left_stop = x;
-                w.phase = 1;
-            }
-            break;
-        case 1:  // two steps back
-            if (moved) w.step = x - before;
-            if (w.steps_back++ == 2) w.phase = 2;
-            break;
-        case 2:  // to the stop again, firing on arrival
-            if (x == w.left_stop) w.phase = 3;
-            break;
-        case 3:  // to the right stop
-            if (!moved) {
-                w.right_stop = x;
-                w.phase = 4;
-                w.steps_back = 0;
-            }
-            break;
-        case 4:
-            if (w.steps_back++ == 2) w.phase = 5;
-            break;
-        case 5:
-            if (x == w.right_stop) w.phase = 6;
-            break;
+    case 0:  // to the left stop, learning where it is
+        if (frame > 0 && !moved) {
+            w.left_stop = x;
+            w.phase = 1;
+        }
+        break;
+    case 1:  // two steps back
+        if (moved) w.step = x - before;
+        if (w.steps_back++ == 2) w.phase = 2;
+        break;
+    case 2:  // to the stop again, firing on arrival
+        if (x == w.left_stop) w.phase = 3;
+        break;
+    case 3:  // to the right stop
+        if (!moved) {
+            w.right_stop = x;
+            w.phase = 4;
+            w.steps_back = 0;
+        }
+        break;
+    case 4:
+        if (w.steps_back++ == 2) w.phase = 5;
+        break;
+    case 5:
+        if (x == w.right_stop) w.phase = 6;
+        break;
     }
     switch (w.phase) {
-        case 0:
-            set_keys(true, false, false);
-            break;
-        case 1:
-            set_keys(false, true, false);
-            break;
-        case 2:
-            set_keys(true, false, x == w.left_stop + w.step);
-            break;
-        case 3:
-            set_keys(false, true, false);
-            break;
-        case 4:
-            set_keys(true, false, false);
-            break;
-        case 5:
-            set_keys(false, true, x == w.right_stop - w.step);
-            break;
-        default: {
-            harness::PlayerOptions options;
-            options.immortal = true;
-            harness::scripted_player(frame, options);
-        }
+    case 0: set_keys(true, false, false); break;
+    case 1: set_keys(false, true, false); break;
+    case 2: set_keys(true, false, x == w.left_stop + w.step); break;
+    case 3: set_keys(false, true, false); break;
+    case 4: set_keys(true, false, false); break;
+    case 5: set_keys(false, true, x == w.right_stop - w.step); break;
+    default: {
+        harness::PlayerOptions options;
+        options.immortal = true;
+        harness::scripted_player(frame, options);
+    }
     }
     if (w.phase < 6) key[KEY_F1] = 1;
     // Once, an explosion placed under the status line's middle text (hits
@@ -356,8 +344,8 @@ TEST(Pictures, ChosenFramesOfAScriptedGameAreExactlyAsKept)
         const pictures::PICTURE shown = pictures::picture_of(screen);
         for (const FIXTURE* k : it->second) {
             ++compared;
-            const std::string diff =
-                pictures::difference(pictures::read_png(k->path.string()), shown);
+            const std::string diff = pictures::difference(pictures::read_png(k->path.string()),
+                                                          shown);
             if (diff.empty()) continue;
             const fs::path saved = shown_dir / k->path.filename();
             pictures::write_png(saved.string(), shown, game_pal);

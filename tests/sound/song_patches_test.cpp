@@ -26,9 +26,9 @@
 namespace fs = std::filesystem;
 
 namespace {
-constexpr double kSeconds = 10;      // of each song
-constexpr double kWindow = 0.05;     // seconds per loudness reading
-constexpr double kSilent = 8;        // distance from the silent value
+constexpr double kSeconds = 10;   // of each song
+constexpr double kWindow = 0.05;  // seconds per loudness reading
+constexpr double kSilent = 8;     // distance from the silent value
 constexpr const char* kSongs[] = {"Music1", "Music2", "Music3", "Music4", "Music5"};
 
 double now()
@@ -81,8 +81,8 @@ std::vector<double> loudness(const Capture& c)
     while (start < c.mono.size() && std::fabs(c.mono[start]) < kSilent) ++start;
     const size_t per = size_t(kWindow * Capture::kRate);
     std::vector<double> out;
-    for (size_t at = start; at + per <= c.mono.size() && out.size() < size_t((kSeconds - 1) / kWindow);
-         at += per) {
+    for (size_t at = start;
+         at + per <= c.mono.size() && out.size() < size_t((kSeconds - 1) / kWindow); at += per) {
         double sum = 0;
         for (size_t i = at; i < at + per; ++i) sum += c.mono[i] * c.mono[i];
         out.push_back(std::sqrt(sum / double(per)));
@@ -121,8 +121,8 @@ TEST(SongPatches, SongsSoundTheSameWithOnlyTheirPatches)
     char tmpl[] = "/tmp/zentrok-songs-XXXXXX";
     const fs::path root = mkdtemp(tmpl);
     const fs::path every = root / "every.cfg";
-    const std::string make_every =
-        std::string("'") + ZENTROK_PATCHES_TOOL + "' '" + FREEPATS_CFG + "' '" + every.string() + "'";
+    const std::string make_every = std::string("'") + ZENTROK_PATCHES_TOOL + "' '" + FREEPATS_CFG +
+                                   "' '" + every.string() + "'";
     ASSERT_EQ(std::system(make_every.c_str()), 0);
 
     // Every song with the build's set, with every patch, and with every
@@ -131,9 +131,9 @@ TEST(SongPatches, SongsSoundTheSameWithOnlyTheirPatches)
     std::vector<pid_t> children;
     for (const char* song : kSongs)
         for (const char* set : sets) {
-            const fs::path folder =
-                make_folder(root, std::string(song) + "_" + set,
-                            std::string(set) == "songs" ? fs::path(ZENTROK_DATA_DIR) / "default.cfg" : every);
+            const fs::path folder = make_folder(
+                root, std::string(song) + "_" + set,
+                std::string(set) == "songs" ? fs::path(ZENTROK_DATA_DIR) / "default.cfg" : every);
             const pid_t pid = fork();
             if (pid == 0) play_song(folder, song);
             children.push_back(pid);
@@ -147,16 +147,19 @@ TEST(SongPatches, SongsSoundTheSameWithOnlyTheirPatches)
     for (const char* song : kSongs) {
         SCOPED_TRACE(song);
         const auto curve = [&](const char* set) {
-            return loudness(Capture::read((root / (std::string(song) + "_" + set) / "capture.raw").string()));
+            return loudness(
+                Capture::read((root / (std::string(song) + "_" + set) / "capture.raw").string()));
         };
         const auto songs = curve("songs"), every_set = curve("every"), again = curve("every_again");
         ASSERT_GE(songs.size(), size_t((kSeconds - 1) / kWindow) - 1) << "the capture is short";
         const double same_set = correlation(every_set, again);
-        const double with_songs_set = std::min(correlation(songs, every_set), correlation(songs, again));
+        const double with_songs_set = std::min(correlation(songs, every_set),
+                                               correlation(songs, again));
         const double level = mean(songs) / mean(every_set);
-        std::printf("%s: loudness curves agree %.4f (the songs' set against every patch), %.4f (every "
-                    "patch twice); level %.3f of every patch's\n",
-                    song, with_songs_set, same_set, level);
+        std::printf(
+            "%s: loudness curves agree %.4f (the songs' set against every patch), %.4f (every "
+            "patch twice); level %.3f of every patch's\n",
+            song, with_songs_set, same_set, level);
         // As alike as two captures of the same set are, give or take the
         // timer's jitter.
         EXPECT_GT(with_songs_set, std::min(0.95, same_set - 0.03));

@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     }
     try {
         auto list = tools::read_timidity_cfg(argv[1]);
-        if (list.programs.empty() || list.drums.empty()) throw std::runtime_error(std::string(argv[1]) + ": no patches");
+        if (list.programs.empty() || list.drums.empty())
+            throw std::runtime_error(std::string(argv[1]) + ": no patches");
         std::string out = "# GUS patch set for the game's MIDI synthesiser, made from " + std::string(argv[1]) + "\n";
         if (argc > 3) {
             tools::SongPatches used;

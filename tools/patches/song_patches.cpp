@@ -72,11 +72,8 @@ std::vector<Event> track_events(Reader r) {
         }
         const int channel = int(status & 0x0f);
         switch (status & 0xf0) {
-        case 0xc0:
-            events.push_back({time, channel, true, int(first)});
-            break;
-        case 0xd0:
-            break;
+        case 0xc0: events.push_back({time, channel, true, int(first)}); break;
+        case 0xd0: break;
         case 0x90:
             if (r.byte() > 0) events.push_back({time, channel, false, int(first)});
             break;
@@ -107,8 +104,7 @@ SongPatches read_song_patches(const std::string& path) {
         if (head.number(4) != 0x4d54726b) throw std::runtime_error(path + ": track header expected");
         const size_t length = head.number(4);
         if (head.at + length > bytes.size()) throw std::runtime_error(path + ": track runs past the end");
-        for (const Event& e : track_events(Reader{bytes, head.at, head.at + length, path}))
-            timeline.emplace(e.time, e);
+        for (const Event& e : track_events(Reader{bytes, head.at, head.at + length, path})) timeline.emplace(e.time, e);
         head.at += length;
     }
 
