@@ -8,7 +8,7 @@ set -euo pipefail
 
 run_pkgs=(
   build-essential cmake pkg-config
-  liballegro4-dev libfreetype-dev libgif-dev libpng-dev
+  liballegro4-dev libfreetype-dev libgif-dev libpng-dev libsdl2-dev
   freepats fonts-pc abcmidi
 )
 deb_pkgs=(
@@ -19,7 +19,7 @@ test_pkgs=(
   "${run_pkgs[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth xdotool wmctrl openbox x11-apps imagemagick
+  xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick
   timidity python3 python3-fonttools valgrind
   desktop-file-utils appstream lintian man-db groff-base dpkg-dev
   qemu-user g++-aarch64-linux-gnu libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross

@@ -19,6 +19,9 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/game_pause.h"
+#include "platform/keyboard_hooks_allegro.h"
+#include "platform/pads_sdl.h"
 #include "platform/quit_request.h"
 #include "platform/sound_defaults.h"
 #include "platform/window_scale.h"
@@ -70,7 +73,31 @@ void restore_real_screen()
 }
 
 void on_close_button() { request_quit(); }
+
+// ---- input: the pads and the pause, looked at on every pass of a wait ----
+void service_input()
+{
+    pads_poll();
+    pause_service();
+}
+
+// ---- the tick clock held by the pause: the game's timer callback is ----
+// ---- called through this one, which skips it while held.            ----
+void (*tick_proc)() = nullptr;
+volatile bool ticks_held = false;
+
+void held_tick_proc()
+{
+    if (!ticks_held && tick_proc) tick_proc();
+}
+END_OF_FUNCTION(held_tick_proc)
 }  // namespace
+
+void tick_clock_hold(bool held) { ticks_held = held; }
+
+// The waits sleep 500 us a pass and look at their input after each: there is
+// no longer sleep to cut short.
+void wake_waiting_loop() {}
 
 int z312_allegro_init()
 {
@@ -87,19 +114,31 @@ int z312_allegro_init()
     }
     std::atexit(restore_real_screen);  // runs before the library's handler
     install_quit_signals();            // after the library installed its own
+    pads_start();
     return r;
 }
 
 void z312_allegro_exit()
 {
     restore_real_screen();
+    pads_stop();
     allegro_exit();
 }
 
 int z312_install_timer() { return install_timer(); }
-int z312_install_keyboard() { return install_keyboard(); }
+int z312_install_keyboard()
+{
+    int r = install_keyboard();
+    if (r == 0) install_keyboard_rules();
+    return r;
+}
 int z312_install_mouse() { return install_mouse(); }
-int z312_install_int_ex(void (*proc)(), long speed) { return install_int_ex(proc, speed); }
+int z312_install_int_ex(void (*proc)(), long speed)
+{
+    tick_proc = proc;
+    LOCK_FUNCTION(held_tick_proc);
+    return install_int_ex(held_tick_proc, speed);
+}
 
 int z312_set_gfx_mode(int /*card*/, int w, int h, int v_w, int v_h)
 {
@@ -114,6 +153,7 @@ int z312_set_gfx_mode(int /*card*/, int w, int h, int v_w, int v_h)
     }
     if (r != 0) return r;
     set_close_button_callback(on_close_button);
+    watch_window_focus();
 
     real_screen = screen;
     game_screen = create_bitmap_ex(8, w, h);
@@ -178,17 +218,23 @@ int z312_play_midi(MIDI* midi, int loop) { return play_midi(midi, loop); }
 
 void z312_stop_midi() { stop_midi(); }
 
+void z312_midi_pause() { midi_pause(); }
+
+void z312_midi_resume() { midi_resume(); }
+
 bool backend_has_window() { return real_screen != nullptr; }
 
 void backend_wait_begin(int)
 {
     throw_if_quit_requested();
+    service_input();
     present_if_changed();
 }
 
 void backend_idle()
 {
     throw_if_quit_requested();
+    service_input();
     if (now_us() - last_check_us >= kRecheckMicros) present_if_changed();
     usleep(kIdleMicros);
 }

@@ -1,10 +1,15 @@
 #include "platform/screen_tag.h"
 
+#include <atomic>
+
 namespace {
-Screen running = Screen::none;
+std::atomic<Screen> running{Screen::none};
+std::atomic<unsigned> changes{0};
 }  // namespace
 
-Screen current_screen() { return running; }
+Screen current_screen() { return running.load(std::memory_order_relaxed); }
+
+unsigned screen_changes() { return changes.load(std::memory_order_relaxed); }
 
 const char* screen_name(Screen s)
 {
@@ -19,6 +24,14 @@ const char* screen_name(Screen s)
     return "?";
 }
 
-ScreenScope::ScreenScope(Screen s) : outer_(running) { running = s; }
+ScreenScope::ScreenScope(Screen s) : outer_(running.load())
+{
+    running = s;
+    ++changes;
+}
 
-ScreenScope::~ScreenScope() { running = outer_; }
+ScreenScope::~ScreenScope()
+{
+    running = outer_;
+    ++changes;
+}

@@ -203,3 +203,16 @@ def game_palette(datafile):
 def same_colour(a, b, tolerance=2):
     """The X server's scaling of 6-bit components may round either way."""
     return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+def picture_when(xs, window, test, timeout=15, step=0.1):
+    """Screenshots of the window until test(picture) holds: that picture, or
+    None once the time is up."""
+    end = time.monotonic() + timeout
+    while True:
+        picture = Picture(xs, window)
+        if test(picture):
+            return picture
+        if time.monotonic() > end:
+            return None
+        time.sleep(step)
