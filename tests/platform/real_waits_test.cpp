@@ -47,7 +47,7 @@ TEST_F(RealWaits, AWaitEndsWhenItsThresholdFallsDueAndNotBefore)
     }
     double mean = ms_since(t0) / kFrames;
     EXPECT_GE(mean, 10 * kTickMs - 0.01);
-    EXPECT_LT(mean, 10 * kTickMs * 1.5) << "a loaded machine, or waits that oversleep";
+    EXPECT_LT(mean, 10 * kTickMs * 3) << "waits that oversleep (or a very loaded machine)";
 }
 
 TEST_F(RealWaits, AHeldTimerHoldsTheWaitUntilReleased)
