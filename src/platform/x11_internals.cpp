@@ -39,6 +39,7 @@
 #include <signal.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <vector>
@@ -63,7 +64,8 @@ struct XwinHead {
 XwinHead* xwin() { return symbol<XwinHead>("_xwin"); }
 
 // ---- the background thread ----------------------------------------------------
-constexpr long kBackgroundPeriodNs = 10 * 1000 * 1000;
+constexpr int64_t kBackgroundPeriodNs = 10 * 1000 * 1000;
+constexpr int64_t kMaxOwedNs = 18 * 1000 * 1000;
 constexpr int kMaxCallbacks = 16;
 
 bg_func callbacks[kMaxCallbacks];
@@ -74,43 +76,40 @@ pthread_mutex_t cli_mutex = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t cli_cond = PTHREAD_COND_INITIALIZER;
 int cli_count = 0;  // "interrupts disabled" depth: callbacks wait while > 0
 
-void add_ns(timespec& t, long ns)
+int64_t now_ns()
 {
-    t.tv_nsec += ns;
-    while (t.tv_nsec >= 1000000000) {
-        t.tv_nsec -= 1000000000;
-        ++t.tv_sec;
-    }
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-bool before(const timespec& a, const timespec& b)
-{
-    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
-}
-
+// The library's own accounting, with one sleep to the next period owed in
+// place of its 1 ms polls: the callbacks run once for each 10 ms passed, and
+// a late thread makes up at most 18 ms, so the sound driver (10 ms of sound
+// a call) keeps time without a burst after a long stall.
 void* background(void*)
 {
     sigset_t all;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
-    timespec next{};
-    clock_gettime(CLOCK_MONOTONIC, &next);
+    int64_t last = now_ns();
+    int64_t owed = 0;  // time passed that no run of the callbacks has used
     while (thread_alive.load()) {
-        add_ns(next, kBackgroundPeriodNs);
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) == EINTR) {}
-        pthread_mutex_lock(&cli_mutex);
-        while (cli_count > 0) pthread_cond_wait(&cli_cond, &cli_mutex);
-        for (int i = 0; i < callback_count; ++i)
-            if (callbacks[i]) callbacks[i](1);
-        pthread_mutex_unlock(&cli_mutex);
-        // A whole period late (the machine was busy): go on from now, with
-        // no burst of catch-up calls. Short of that the schedule stays, so
-        // that the sound driver, which sends 10 ms of sound a call, keeps time.
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        timespec late = next;
-        add_ns(late, kBackgroundPeriodNs);
-        if (before(late, now)) next = now;
+        int64_t due = last + (kBackgroundPeriodNs - owed);
+        timespec at{time_t(due / 1000000000), long(due % 1000000000)};
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+        }
+        int64_t now = now_ns();
+        owed = std::min(owed + (now - last), kMaxOwedNs);
+        last = now;
+        while (owed >= kBackgroundPeriodNs) {
+            owed -= kBackgroundPeriodNs;
+            pthread_mutex_lock(&cli_mutex);
+            while (cli_count > 0) pthread_cond_wait(&cli_cond, &cli_mutex);
+            for (int i = 0; i < callback_count; ++i)
+                if (callbacks[i]) callbacks[i](1);
+            pthread_mutex_unlock(&cli_mutex);
+        }
     }
     return nullptr;
 }
