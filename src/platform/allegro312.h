@@ -47,6 +47,11 @@ PACKFILE* z312_pack_fopen(const char* name, const char* mode);
 SAMPLE* z312_load_wav(const char* name);
 MIDI* z312_load_midi(const char* name);
 
+// The game's two reads of the machine that a replay records and plays back
+// (replay_session.cpp): keypressed() and the song position midi_pos.
+int z312_keypressed();
+volatile long& z312_midi_pos();
+
 // ---- calls that reach the machine: declared with the backend interface --------
 #include "platform/backend.h"
 
@@ -74,4 +79,6 @@ MIDI* z312_load_midi(const char* name);
 #define pack_fopen z312_pack_fopen
 #define load_wav z312_load_wav
 #define load_midi z312_load_midi
+#define keypressed z312_keypressed
+#define midi_pos (z312_midi_pos())
 #endif

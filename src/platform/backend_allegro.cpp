@@ -19,6 +19,7 @@
 
 #include "platform/backend.h"
 #include "platform/quit_request.h"
+#include "platform/replay_session.h"
 #include "platform/sound_defaults.h"
 #include "platform/window_scale.h"
 
@@ -93,7 +94,22 @@ void z312_allegro_exit()
 int z312_install_timer() { return install_timer(); }
 int z312_install_keyboard() { return install_keyboard(); }
 int z312_install_mouse() { return install_mouse(); }
-int z312_install_int_ex(void (*proc)(), long speed) { return install_int_ex(proc, speed); }
+// ---- replay speed: the clock counts 4 ticks a tick while a playback runs fast ----
+namespace {
+void (*clock_proc)() = nullptr;
+void clock_at_replay_speed()
+{
+    for (int i = replay_clock_speed(); i > 0; --i) clock_proc();
+}
+END_OF_FUNCTION(clock_at_replay_speed)
+}  // namespace
+
+int z312_install_int_ex(void (*proc)(), long speed)
+{
+    clock_proc = proc;
+    return install_int_ex(clock_at_replay_speed, speed);
+}
+// ---- end of replay speed ----
 
 int z312_set_gfx_mode(int /*card*/, int w, int h, int v_w, int v_h)
 {
@@ -182,6 +198,7 @@ void backend_wait_begin(int)
 
 void backend_idle()
 {
+    replay_poll_controls();  // Space and Esc while a replay plays
     throw_if_quit_requested();
     if (now_us() - last_check_us >= kRecheckMicros) present_if_changed();
     usleep(kIdleMicros);

@@ -2,6 +2,14 @@
 
 namespace {
 Screen running = Screen::none;
+void (*observer)(Screen, Screen) = nullptr;
+
+void enter(Screen s)
+{
+    Screen from = running;
+    running = s;
+    if (observer && from != s) observer(from, s);
+}
 }  // namespace
 
 Screen current_screen() { return running; }
@@ -19,6 +27,8 @@ const char* screen_name(Screen s)
     return "?";
 }
 
-ScreenScope::ScreenScope(Screen s) : outer_(running) { running = s; }
+void set_screen_observer(void (*o)(Screen, Screen)) { observer = o; }
 
-ScreenScope::~ScreenScope() { running = outer_; }
+ScreenScope::ScreenScope(Screen s) : outer_(running) { enter(s); }
+
+ScreenScope::~ScreenScope() { enter(outer_); }

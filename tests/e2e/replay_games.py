@@ -1,0 +1,98 @@
+"""Games played with keys in the real program and recorded by it, and their
+replays watched with --playback: shared by the end-to-end replay test and
+the command that records the replay fixtures (record_replay_fixtures.py)."""
+
+import glob
+import os
+import subprocess
+import time
+
+from xsession import BINARY
+
+# A few short games, each a list of (keys held, seconds); Esc ends each game.
+GAMES = {
+    "sweep_and_fire": [(("Right", "space"), 2.0), (("space",), 1.5), (("Left", "space"), 3.0),
+                       (("space",), 1.0), (("Right",), 1.0), (("Right", "space"), 2.0)],
+    "left_corner": [(("Left",), 2.5), (("space",), 4.0), (("Right", "space"), 1.0),
+                    (("space",), 3.0)],
+    "song_changes": [(("space",), 1.0), (("F2",), 0.3), (("Right", "space"), 2.0),
+                     (("F2",), 0.3), (("Left", "space"), 2.5), (("space",), 2.0)],
+    "immortal": [(("F1",), 0.3), (("Right", "space"), 2.0), (("Left", "space"), 4.0),
+                 (("space",), 2.0)],
+}
+
+
+def replays(home):
+    return sorted(glob.glob(os.path.join(home, "data", "zentrok", "replays", "*.zkr")))
+
+
+def run_env(xs, home, **extra):
+    env = dict(xs.env, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"))
+    env.update(extra)
+    return env
+
+
+def focus(xs, timeout=30):
+    if not xs.wait_for(lambda: xs.windows() != [], timeout):
+        raise RuntimeError("no window")
+    (window,) = xs.windows()
+    xs.run(["xdotool", "windowactivate", "--sync", str(window)])
+    return window
+
+
+def play(xs, folder, home, moves, name="TESTER", **extra_env):
+    """Menu -> game played with the moves -> Esc -> game over -> the name when
+    the score enters the table -> menu -> quit. Returns the exit status."""
+    proc = subprocess.Popen([BINARY], cwd=folder, env=run_env(xs, home, **extra_env),
+                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    try:
+        focus(xs)
+        time.sleep(1.5)  # the menu fades in
+        xs.key("Return")
+        time.sleep(1.2)  # the game fades in
+        for keys, seconds in moves:
+            for k in keys:
+                xs.run(["xdotool", "keydown", k])
+            time.sleep(seconds)
+            for k in keys:
+                xs.run(["xdotool", "keyup", k])
+            time.sleep(0.1)
+        xs.key("Escape")
+        time.sleep(2.0)  # the game-over screen
+        xs.key("space")
+        time.sleep(1.5)
+        # SCORE.DAT holds places of score -1, so every game enters the table.
+        xs.type_text(name)
+        xs.key("Return")
+        time.sleep(1.5)
+        xs.key("space")
+        time.sleep(1.5)
+        xs.key("Escape")
+        try:
+            return proc.wait(30)
+        except subprocess.TimeoutExpired:
+            if os.environ.get("ZENTROK_SCREENSHOTS"):
+                xs.screenshot(os.path.join(os.environ["ZENTROK_SCREENSHOTS"], "stuck.png"))
+            raise
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+
+
+def watch(xs, folder, home, which="last", timeout=120, **extra_env):
+    """--playback: returns (status, stdout, stderr)."""
+    proc = subprocess.Popen([BINARY, "--playback", which], cwd=folder,
+                            env=run_env(xs, home, **extra_env), stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    try:
+        out, err = proc.communicate(timeout=timeout)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+    return proc.returncode, out.decode("utf-8"), err.decode("utf-8")
+
+
+def score_file(score=-1, name=b"Anonymous"):
+    import struct
+    return b"001" + struct.pack("<ii16s", score, 0, name) * 10

@@ -1,0 +1,97 @@
+"""Recording and watching with the real program: a game played with keys is
+recorded into the replays folder; --playback last shows the same pictures
+at the same frames and ends on the same score; an F1 game is marked; a
+damaged file is named with exit status 2."""
+
+import filecmp
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+from test_failed_startup import CLOSING
+from xsession import BINARY, GameFolder, XSession, allegro_config
+import replay_games as rg
+
+SHOT_FRAMES = [0, 25, 80, 150, 240, 330]
+
+
+class Replay(unittest.TestCase):
+    def setUp(self):
+        self.home = tempfile.mkdtemp(prefix="zentrok-replay-")
+        self.addCleanup(shutil.rmtree, self.home, True)
+        allegro_config(self.home, capture=os.path.join(self.home, "capture.raw"))
+
+    def test_a_played_game_watched_again(self):
+        rec = os.path.join(self.home, "rec")
+        play = os.path.join(self.home, "play")
+        os.makedirs(rec)
+        os.makedirs(play)
+        shots = ",".join(str(f) for f in SHOT_FRAMES)
+        with XSession() as xs, GameFolder() as folder:
+            with open(os.path.join(folder, "SCORE.DAT"), "wb") as f:
+                f.write(rg.score_file())
+            status = rg.play(xs, folder, self.home, rg.GAMES["sweep_and_fire"],
+                             ZENTROK_REPLAY_FRAME_HASHES="1", ZENTROK_REPLAY_SHOTS=shots,
+                             ZENTROK_REPLAY_SHOT_DIR=rec)
+            self.assertEqual(status, 0)
+            (path,) = rg.replays(self.home)
+            name = os.path.basename(path)
+            self.assertRegex(name, r"^\d{8}-\d{6}_score-\d+_TESTER\.zkr$")
+            recorded_score = int(re.search(r"_score-(\d+)_", name).group(1))
+
+            listed = subprocess.run([BINARY, "--list-replays"], env=rg.run_env(xs, self.home),
+                                    capture_output=True, text=True)
+            self.assertEqual(listed.returncode, 0)
+            self.assertIn(name, listed.stdout)
+            self.assertIn("TESTER", listed.stdout)
+
+            status, out, err = rg.watch(xs, folder, self.home, "last",
+                                        ZENTROK_REPLAY_SHOTS=shots, ZENTROK_REPLAY_SHOT_DIR=play)
+        self.assertEqual(status, 0, err)
+        self.assertTrue(out.endswith("".join(CLOSING[1:])), out[-300:])
+        self.assertNotIn("differs", err)
+        self.assertNotIn("past the recording", err)
+        m = re.search(r"watched .*: (\d+) frames, score (-?\d+)", err)
+        self.assertIsNotNone(m, err)
+        self.assertEqual(int(m.group(2)), recorded_score)
+        frames = int(m.group(1))
+        self.assertGreater(frames, 300)
+        for f in SHOT_FRAMES:
+            a, b = os.path.join(rec, "frame-%d.bmp" % f), os.path.join(play, "frame-%d.bmp" % f)
+            self.assertTrue(os.path.exists(a) and os.path.exists(b), f)
+            self.assertTrue(filecmp.cmp(a, b, shallow=False), "frame %d differs" % f)
+        keep = os.environ.get("ZENTROK_SCREENSHOTS")
+        if keep:
+            os.makedirs(keep, exist_ok=True)
+            for f in SHOT_FRAMES:
+                for side, d in (("recorded", rec), ("watched", play)):
+                    subprocess.run(["convert", os.path.join(d, "frame-%d.bmp" % f),
+                                    os.path.join(keep, "replay-%s-%d.png" % (side, f))])
+
+    def test_an_f1_game_is_marked(self):
+        with XSession() as xs, GameFolder() as folder:
+            with open(os.path.join(folder, "SCORE.DAT"), "wb") as f:
+                f.write(rg.score_file())
+            self.assertEqual(rg.play(xs, folder, self.home, rg.GAMES["immortal"]), 0)
+            (path,) = rg.replays(self.home)
+            self.assertTrue(path.endswith("_F1.zkr"), path)
+            listed = subprocess.run([BINARY, "--list-replays"], env=rg.run_env(xs, self.home),
+                                    capture_output=True, text=True)
+            self.assertIn("[F1]", listed.stdout)
+
+    def test_a_damaged_file_is_named(self):
+        bad = os.path.join(self.home, "bad.zkr")
+        with open(bad, "wb") as f:
+            f.write(b"GIF89a not a replay")
+        r = subprocess.run([BINARY, "--playback", bad], capture_output=True, text=True,
+                           env=dict(os.environ, HOME=self.home), timeout=30)
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("bad.zkr: not a Zentrok replay", r.stderr)
+        self.assertEqual(r.stdout, "")
+
+
+if __name__ == "__main__":
+    unittest.main()
