@@ -12,11 +12,13 @@
 #include "game_replay.h"
 #include "harness.h"
 #include "hiscore/hiscore.h"
+#include "platform/screen_tag.h"
+#include "shell/tick_timer.h"
 #include "scripted_player.h"
 
 namespace {
 constexpr int kFrames = 12000;
-constexpr double kBudgetMs = 10 * 3200.0 / 1193181.0 * 1000.0;  // 26.82 ms
+constexpr double kBudgetMs = kGameFrameTicks * double(kTickPitTicks) / kPitHz * 1000.0;  // 26.82 ms
 
 double cpu_ms()
 {
@@ -44,8 +46,8 @@ std::vector<double> frame_times()
     options.immortal = true;
     options.song_change_every = 300;
     harness::on_tick = [&](long) { wait_ended = cpu_ms(); };
-    harness::on_wait = [&](int ticks) {
-        if (ticks != 10) return;
+    harness::on_wait = [&](int) {
+        if (current_screen() != Screen::game) return;
         double now = cpu_ms();
         if (frame > 0) times.push_back(now - wait_ended);  // frame 0 also holds the start
         harness::scripted_player(frame++, options);

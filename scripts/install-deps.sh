@@ -13,7 +13,7 @@ run_pkgs=(
 test_pkgs=(
   "${run_pkgs[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool wmctrl openbox x11-apps imagemagick
   timidity python3 python3-fonttools valgrind
 )

@@ -15,11 +15,6 @@ constexpr int32_t kAlienGoneRightX = 340;
 constexpr int32_t kAlienGoneLeftX = -50;
 // A bomb leaves from under the ship's middle.
 constexpr int32_t kBombOffsetX = 10;
-// A bomb hits the base when its corner lies strictly inside this box around
-// the base's corner.
-constexpr int32_t kBombHitLeft = -15;
-constexpr int32_t kBombHitRight = 44;
-constexpr int32_t kBombHitTop = -20;
 // Past this row a bomb has left the screen.
 constexpr int32_t kBombGoneY = 200;
 // The coin sways right first when the rocket struck more than this far
@@ -39,6 +34,30 @@ void start_pass()
         alien_x = kAlienEnterRightX;
         alien_dir = -1;
     }
+}
+
+void drop_bomb()
+{
+    for (BOMB& b : bombs) {
+        if (b.active != 0) continue;
+        b.x = alien_x + kBombOffsetX;
+        b.y = alien_y;
+        b.active = 1;
+        play_sound_effect(snd_send, kBombVolume);
+        return;
+    }
+}
+
+void draw_bomb(int i) { draw_sprite(draw_target, img_alien2, bombs[i].x, bombs[i].y); }
+
+void draw_explosion(int32_t x, int32_t y) { draw_sprite(draw_target, img_fire, x, y); }
+
+void start_explosion(int32_t x, int32_t y)
+{
+    explosion_frames = kExplosionFrames;
+    explosion_x = x;
+    explosion_y = y;
+    draw_explosion(x, y);
 }
 }  // namespace
 
@@ -65,20 +84,6 @@ void move_alien()
     long r = random();
     if (r % kBombChance == kBombRoll) drop_bomb();
 }
-
-void drop_bomb()
-{
-    for (BOMB& b : bombs) {
-        if (b.active != 0) continue;
-        b.x = alien_x + kBombOffsetX;
-        b.y = alien_y;
-        b.active = 1;
-        play_sound_effect(snd_send, kBombVolume);
-        return;
-    }
-}
-
-void draw_bomb(int i) { draw_sprite(draw_target, img_alien2, bombs[i].x, bombs[i].y); }
 
 void update_bombs()
 {
@@ -111,16 +116,6 @@ void alien_shot()
     rocket_speed = 0;
     rocket_y = kRocketParkedY;
     rocket_cooldown = 0;
-}
-
-void draw_explosion(int32_t x, int32_t y) { draw_sprite(draw_target, img_fire, x, y); }
-
-void start_explosion(int32_t x, int32_t y)
-{
-    explosion_frames = kExplosionFrames;
-    explosion_x = x;
-    explosion_y = y;
-    draw_explosion(x, y);
 }
 
 void update_explosion()

@@ -13,6 +13,12 @@ constexpr long kBombRoll = 13;              // ...the one whose roll hits this
 constexpr int32_t kBombSpeed = 4;           // pixels per frame downward
 constexpr int32_t kBombVolume = 150;        // the drop sound is quieter than the rest
 constexpr int32_t kExplosionFrames = 3;     // frames an explosion shows
+// A bomb hits the base when its corner lies strictly inside this box around
+// the base's corner: left and right edges, and how far above the base it
+// opens (its bottom is the base's corner row).
+constexpr int32_t kBombHitLeft = -15;
+constexpr int32_t kBombHitRight = 44;
+constexpr int32_t kBombHitTop = -20;
 
 extern int32_t alien_x;
 extern int32_t alien_y;
@@ -34,12 +40,8 @@ void draw_alien();
 // Moves the ship, starts a new pass once it has left the screen, and rolls
 // the bomb chance.
 void move_alien();
-void drop_bomb();
-void draw_bomb(int i);
 // Moves, draws and collides every falling bomb.
 void update_bombs();
 // A rocket hit: the score, a coin, the explosion, the next pass.
 void alien_shot();
-void draw_explosion(int32_t x, int32_t y);
-void start_explosion(int32_t x, int32_t y);
 void update_explosion();

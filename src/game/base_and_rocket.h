@@ -6,6 +6,11 @@
 // The base stands here at the start of a game; only x changes afterwards.
 constexpr int32_t kBaseStartX = 160;
 constexpr int32_t kBaseY = 180;
+constexpr int32_t kBaseStep = 6;  // pixels per frame while an arrow is held
+// The base moves left while its x is above this and right while its x is at
+// most this, which keeps it within -2 to 274.
+constexpr int32_t kBaseLeftStop = 0;
+constexpr int32_t kBaseRightStop = 271;
 // The ready and the launched rocket stand this far right of and above the
 // base's corner.
 constexpr int32_t kRocketOffsetX = 13;

@@ -28,6 +28,8 @@ struct CatchBox {
 constexpr CatchBox kHealCatch{-20, 40, -20};
 constexpr CatchBox kCoinCatch{-10, 35, -10};
 
+void free_bonus(int i) { bonuses[i].state = 0; }
+
 bool caught(const BONUS& b, const CatchBox& box)
 {
     return b.x > player_base.x + box.left && b.x < player_base.x + box.right &&
@@ -82,8 +84,6 @@ void spawn_bonus(int32_t x, int32_t y, int32_t kind, int32_t dir)
         return;
     }
 }
-
-void free_bonus(int i) { bonuses[i].state = 0; }
 
 void update_bonuses()
 {

@@ -25,6 +25,5 @@ extern int32_t next_heal_score;
 
 // Puts a new bonus into the lowest free slot; lost when there is none.
 void spawn_bonus(int32_t x, int32_t y, int32_t kind, int32_t dir);
-void free_bonus(int i);
 // The heal schedule, then the fall, sway, drawing and catching of every bonus.
 void update_bonuses();

@@ -9,6 +9,9 @@ extern int32_t lives;
 extern float kills;
 extern float aliens_launched;
 
+// One frame of play: the loop's wait after each frame, 26.82 ms.
+constexpr int kGameFrameTicks = 10;
+
 void play_game();
 // The share of ended alien passes that ended in a kill, in whole percent.
 int32_t hit_ratio();

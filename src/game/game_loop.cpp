@@ -17,12 +17,6 @@
 namespace {
 constexpr int32_t kStartLives = 4;
 constexpr int32_t kCheatLives = 255;  // F1
-constexpr int32_t kBaseStep = 6;      // pixels per frame while an arrow is held
-// The base moves left while its x is above this and right while its x is at
-// most this, which keeps it within -2 to 274.
-constexpr int32_t kBaseLeftStop = 0;
-constexpr int32_t kBaseRightStop = 271;
-constexpr int kFrameTicks = 10;  // 26.82 ms a frame
 constexpr int kFadeSpeed = 4;
 constexpr int kSongCount = 5;
 // The rocket is on the ship when the ship's corner lies strictly inside this
@@ -131,7 +125,7 @@ bool play_frame()
     draw_status_line();
     blit_to_screen();
     if (lives <= 0) game_over = true;
-    wait_ticks_and_reset(kFrameTicks);
+    wait_ticks_and_reset(kGameFrameTicks);
     keep_song_playing();
     return game_over;
 }

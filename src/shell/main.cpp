@@ -27,4 +27,5 @@ int main(int argc, char** argv)
     replay_report();
     return 0;
 }
+// Kept as the game library's interface has it: its hook for platforms that wrap main.
 END_OF_MAIN()

@@ -71,15 +71,20 @@ void report_start_failure(const char* message)
     readkey();
 }
 
-void init_game()
+void install_game_library()
 {
     allegro_init();
     install_timer();
     install_keyboard();
-    install_mouse();
+    install_mouse();  // kept as the game library's interface has it; nothing reads the mouse
 
     music_enabled = 1;
     sound_enabled = 1;
+}
+
+void init_game()
+{
+    install_game_library();
 
     clrscr();
     textcolor(kWhite);

@@ -17,6 +17,9 @@ extern const char* const kDataFiles[3];
 extern const char* const kProgramText;  // "Zentrok v.: 1.5"
 
 void init_game();
+// The first step of start-up: the game library with its timer, keyboard and
+// mouse modules, sound and music on until loading finds no sound card.
+void install_game_library();
 // The end of start-up, once everything is loaded: the tick timer, the
 // 320x200 mode with a black palette, the cleared back buffer as draw_target,
 // transparent text.

@@ -10,6 +10,7 @@ END_OF_FUNCTION(tick_handler)
 
 int install_tick_timer()
 {
+    // Kept as the game library's interface has them: no memory is locked here.
     LOCK_VARIABLE(tick_count);
     LOCK_FUNCTION(tick_handler);
     return install_int_ex(tick_handler, kTickPitTicks);

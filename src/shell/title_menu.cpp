@@ -1,13 +1,12 @@
 #include "shell/title_menu.h"
 
-#include <array>
-
 #include "game/game.h"
 #include "hiscore/hall_of_fame_screen.h"
 #include "hiscore/hiscore.h"
 #include "platform/allegro312.h"
 #include "platform/screen_tag.h"
 #include "shell/menu_animation.h"
+#include "shell/menu_layout.h"
 #include "shell/resources.h"
 #include "shell/screen_size.h"
 #include "shell/sound_effect.h"
@@ -15,25 +14,6 @@
 #include "shell/tick_timer.h"
 
 namespace {
-struct MENU_ITEM {
-    const char* selected_text;
-    const char* text;
-    int text_y;
-    int cursor_y;
-};
-
-constexpr int kGame = 0;
-constexpr int kHallOfFame = 1;
-constexpr int kQuit = 2;
-constexpr std::array<MENU_ITEM, 3> kItems = {{
-    {"GAME", "Game", 80, 90},
-    {"HALL OF FAME", "Hall of fame", 110, 120},
-    {"QUIT", "Quit", 150, 160},
-}};
-
-constexpr int kSelectedColour = 68;
-constexpr int kOtherColour = 42;
-constexpr int kCursorX = 0;
 constexpr int kFrameTicks = 10;       // 37.29 menu frames a second at most
 constexpr int kAfterGameTicks = 40;   // counted from the game's last reset
 constexpr int kFadeSpeed = 4;
@@ -44,13 +24,13 @@ void draw_menu(int selection, float c)
     const MENU_ANIMATION a = menu_animation(c);
     blit(img_intro, draw_target, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
     move_placed_sprite(title_logo, a.logo_x, a.logo_y);
-    for (int i = 0; i < int(kItems.size()); ++i) {
-        const MENU_ITEM& item = kItems[i];
+    for (int i = 0; i < int(kMenuItems.size()); ++i) {
+        const MENU_ITEM& item = kMenuItems[i];
         if (i == selection) {
-            textout(draw_target, font_big, item.selected_text, a.selected_x, item.text_y, kSelectedColour);
-            rotate_sprite(draw_target, img_hviezda, kCursorX, item.cursor_y, a.cursor_angle);
+            textout(draw_target, font_big, item.selected_text, a.selected_x, item.text_y, kMenuSelectedColour);
+            rotate_sprite(draw_target, img_hviezda, kMenuCursorX, item.cursor_y, a.cursor_angle);
         } else {
-            textout(draw_target, font_big, item.text, a.other_x, item.text_y, kOtherColour);
+            textout(draw_target, font_big, item.text, a.other_x, item.text_y, kMenuOtherColour);
         }
     }
 }
@@ -59,7 +39,7 @@ void draw_menu(int selection, float c)
 void title_menu()
 {
     ScreenScope running(Screen::title_menu);
-    int selection = kGame;
+    int selection = kMenuGame;
     float frame_counter = 0.0f;   // never reset: the animation goes on after a game
     bool start = true;            // start the song and fade in after the next picture
     bool quit = false;
@@ -79,10 +59,10 @@ void title_menu()
         // may have released the keys.
         if (key[KEY_ENTER]) {
             play_sound_effect(snd_vyber);
-            if (selection == kHallOfFame) show_hall_of_fame(hall_of_fame);
-            if (selection == kQuit) quit = true;
+            if (selection == kMenuHallOfFame) show_hall_of_fame(hall_of_fame);
+            if (selection == kMenuQuit) quit = true;
         }
-        if (key[KEY_ENTER] && selection == kGame) {
+        if (key[KEY_ENTER] && selection == kMenuGame) {
             // The Enter stays in the key buffer: the game's key tests are
             // live from its first frame because of it.
             stop_midi();
@@ -91,11 +71,11 @@ void title_menu()
             start = true;
         }
         if (key[KEY_TAB]) show_hall_of_fame(hall_of_fame);
-        if ((key[KEY_UP] || key[KEY_LEFT]) && selection > kGame) {
+        if ((key[KEY_UP] || key[KEY_LEFT]) && selection > kMenuGame) {
             --selection;
             play_sound_effect(snd_posuv);
         }
-        if ((key[KEY_DOWN] || key[KEY_RIGHT]) && selection < kQuit) {
+        if ((key[KEY_DOWN] || key[KEY_RIGHT]) && selection < kMenuQuit) {
             ++selection;
             play_sound_effect(snd_posuv);
         }

@@ -1,23 +1,49 @@
-// The two TrueType files, laid out by the game's font rules at the sizes
+// The two TrueType files, loaded by the game's own font loader at the sizes
 // the game asks for, against the room the screens give their texts.
 #include <gtest/gtest.h>
 
-#include "common/glyph_raster.h"
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <memory>
+
 #include "data_files.h"
+#include "loaders/char_map.h"
+#include "loaders/truetype_font.h"
 
 namespace data_test {
 namespace {
 
-TEST(Fonts, BothOpenWithAUnicodeCharacterMap) {
-    for (const char* file : {"ZENTROK1.DAT", "ZENTROK2.DAT"}) {
-        SCOPED_TRACE(file);
-        const auto font = tools::rasterise_font(data_path(file), 12);
-        EXPECT_TRUE(font.has_unicode_map);
-        EXPECT_NE(font.glyph('A'), nullptr);
-    }
+struct FontDone {
+    void operator()(FONT* f) const { destroy_font(f); }
+};
+using Font = std::unique_ptr<FONT, FontDone>;
+
+// As start-up loads them: the same size across and down, no smoothing.
+Font game_font(const char* file, int points)
+{
+    return Font(load_truetype_font(data_path(file).c_str(), points, points, 0));
 }
 
-TEST(Fonts, TextsFitWhereTheScreensDrawThem) {
+TEST(Fonts, BothOpenWithAUnicodeCharacterMap)
+{
+    FT_Library engine;
+    ASSERT_EQ(FT_Init_FreeType(&engine), 0);
+    for (const char* file : {"ZENTROK1.DAT", "ZENTROK2.DAT"}) {
+        SCOPED_TRACE(file);
+        FT_Face face;
+        ASSERT_EQ(FT_New_Face(engine, data_path(file).c_str(), 0, &face), 0);
+        EXPECT_NE(unicode_char_map(face), nullptr) << "the loader would draw nothing";
+        FT_Done_Face(face);
+        const Font font = game_font(file, 12);
+        ASSERT_TRUE(font);
+        EXPECT_GT(text_length(font.get(), "A"), 0);
+    }
+    FT_Done_FreeType(engine);
+}
+
+TEST(Fonts, TextsFitWhereTheScreensDrawThem)
+{
     struct Case {
         const char* file;
         int points;
@@ -33,8 +59,9 @@ TEST(Fonts, TextsFitWhereTheScreensDrawThem) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);
-        const auto font = tools::rasterise_font(data_path(c.file), c.points);
-        const int w = font.text_length(c.text);
+        const Font font = game_font(c.file, c.points);
+        ASSERT_TRUE(font);
+        const int w = text_length(font.get(), c.text);
         EXPECT_LE(w, c.max_width) << c.why;
         EXPECT_GT(w, 0);
         std::printf("%s at %d points: \"%s\" %d px\n", c.file, c.points, c.text, w);

@@ -10,7 +10,6 @@ import time
 
 BINARY = os.environ.get("ZENTROK_BINARY", "")
 DATA_DIR = os.environ.get("ZENTROK_DATA_DIR", "")
-DATA_FILES = ("ZENTROK.DAT", "ZENTROK1.DAT", "ZENTROK2.DAT", "default.cfg")
 
 
 class XSession:
@@ -117,14 +116,19 @@ def capture_levels(path, rate=44100, window=0.25):
 
 class GameFolder:
     """A temporary copy of the data folder to run the game in, so that its
-    SCORE.DAT is the test's own."""
+    SCORE.DAT is the test's own: every file the build put there (the names
+    are the build's and the game's), or only the files named."""
 
-    def __init__(self, files=DATA_FILES):
+    def __init__(self, files=None):
         self.files = files
 
     def __enter__(self):
         self.path = tempfile.mkdtemp(prefix="zentrok-e2e-")
-        for name in self.files:
+        files = self.files
+        if files is None:
+            files = [name for name in os.listdir(DATA_DIR)
+                     if name.upper() != "SCORE.DAT" and os.path.isfile(os.path.join(DATA_DIR, name))]
+        for name in files:
             src = os.path.join(DATA_DIR, name)
             if os.path.exists(src):
                 shutil.copy(src, self.path)

@@ -45,16 +45,19 @@ void GameTest::set_next_roll(bool bomb)
 
 void GameTest::keep_alive() { harness::hold(KEY_F1); }
 
-std::string status_line_difference(int32_t score, int32_t lives, int32_t ratio)
+std::string status_line_difference(const char* score_text, const char* lives_text, const char* ratio_text)
 {
-    BITMAP* expected = create_bitmap_ex(8, 320, kStatusRows);
+    struct Placed {
+        const char* text;
+        int x, colour;
+    };
+    const Placed texts[3] = {{score_text, 1, 15}, {lives_text, 126, 11}, {ratio_text, 210, 12}};
+    BITMAP* expected = create_bitmap_ex(8, kScreenWidth, kStatusRows);
     clear(expected);
-    textprintf(expected, font_small, 1, 0, 15, "Score : %d", score);
-    textprintf(expected, font_small, 126, 0, 11, "Lifes: %d", lives);
-    textprintf(expected, font_small, 210, 0, 12, "Ratio: %d %c", ratio, '%');
+    for (const Placed& t : texts) textout_ex(expected, font_small, t.text, t.x, 0, t.colour, -1);
     std::ostringstream diff;
     for (int y = 0; y < kStatusRows; ++y)
-        for (int x = 0; x < 320; ++x) {
+        for (int x = 0; x < kScreenWidth; ++x) {
             int want = expected->line[y][x];
             int got = screen->line[y][x];
             bool text_colour = got == 15 || got == 11 || got == 12;

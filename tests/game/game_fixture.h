@@ -15,6 +15,7 @@
 #include "harness.h"
 #include "hiscore/hiscore.h"
 #include "shell/resources.h"
+#include "shell/screen_size.h"
 
 namespace game_test {
 
@@ -55,9 +56,13 @@ protected:
     static void keep_alive();
 };
 
-// The status line as the game should draw it, compared colour by colour with
-// the screen's top rows: empty when it matches, else what differs.
-std::string status_line_difference(int32_t score, int32_t lives, int32_t ratio);
+// The status line as the rules give it: "Score : <n>" in white (15) at x 1,
+// "Lifes: <n>" in light cyan (11) at x 126, "Ratio: <n> %" in light red (12)
+// at x 210, all in the small font on row 0. The three texts are passed as
+// the player reads them; each is drawn where the rules place it and
+// compared colour by colour with the screen's top rows: empty when it
+// matches, else what differs.
+std::string status_line_difference(const char* score_text, const char* lives_text, const char* ratio_text);
 
 // The lowest row (below the status line) of the given colour in column x of
 // the screen, or -1.

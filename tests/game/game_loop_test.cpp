@@ -50,12 +50,12 @@ TEST_F(GameTest, StartResetsEverythingAndShowsTheFirstPictureBehindTheFadeIn)
     }
 
     // The first picture: base and alien, no ready rocket, no status line.
-    auto start_pixel = [&](int x, int y) { return r.start_screen[size_t(y) * 320 + x]; };
+    auto start_pixel = [&](int x, int y) { return r.start_screen[size_t(y) * kScreenWidth + x]; };
     EXPECT_EQ(start_pixel(160, 180), kBaseColour);
     EXPECT_EQ(start_pixel(203, 199), kBaseColour);
     EXPECT_EQ(start_pixel(25, 64 + 17), kAlienColour);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x) {
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) {
             int c = start_pixel(x, y);
             ASSERT_TRUE(c != kReadyRocketColour && c != 15 && c != 11 && c != 12)
                 << "colour " << c << " at " << x << "," << y;
@@ -151,14 +151,14 @@ TEST_F(GameTest, StatusLineShowsScoreLivesAndRatio)
     std::vector<std::string> diffs;
     harness::record_game(
         [&](int f) {
-            if (f == 0) diffs.push_back(status_line_difference(0, 4, 0));
+            if (f == 0) diffs.push_back(status_line_difference("Score : 0", "Lifes: 4", "Ratio: 0 %"));
             if (f == 0) {
                 score = 66;
                 kills = 2.0f;
                 aliens_launched = 3.0f;
                 harness::hold(KEY_F1);
             }
-            if (f == 1) diffs.push_back(status_line_difference(66, 255, 66));
+            if (f == 1) diffs.push_back(status_line_difference("Score : 66", "Lifes: 255", "Ratio: 66 %"));
         },
         2);
     EXPECT_EQ(diffs, (std::vector<std::string>{"", ""}));
@@ -209,7 +209,7 @@ TEST_F(GameTest, EscFinishesItsFrameShowsItWaitsAndStartsASongBeforeTheEnd)
     harness::GameRecord r = harness::record_game([&](int f) {
         if (f == 3) harness::hold(KEY_ESC);
         if (f == 4) {
-            EXPECT_EQ(status_line_difference(0, 4, 0), "") << "the Esc frame is drawn in full";
+            EXPECT_EQ(status_line_difference("Score : 0", "Lifes: 4", "Ratio: 0 %"), "") << "the Esc frame is drawn in full";
             midi_pos = -1;  // the song ends during the Esc frame
             harness::set_draw(harness::random_draws(), 4);
         }
@@ -230,6 +230,7 @@ struct LastLife {
     const char* name;
     int bombs_over_base;
     int32_t shown_lives;
+    const char* lives_text;
 };
 
 class LastLives : public GameTest, public ::testing::WithParamInterface<LastLife> {};
@@ -244,7 +245,7 @@ TEST_P(LastLives, TheFrameThatLosesTheLastLifeIsShownAndEndsTheGame)
             // Over the base at 160,180 after their next 4-pixel fall.
             for (int i = 0; i < p.bombs_over_base; ++i) bombs[i] = {150 + 20 * i, 160, 1};
         }
-        if (f == 3) status = status_line_difference(0, p.shown_lives, 0);
+        if (f == 3) status = status_line_difference("Score : 0", p.lives_text, "Ratio: 0 %");
     });
     EXPECT_TRUE(r.returned);
     ASSERT_EQ(r.frames.size(), 4u);
@@ -253,7 +254,8 @@ TEST_P(LastLives, TheFrameThatLosesTheLastLifeIsShownAndEndsTheGame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LastLives,
-                         ::testing::Values(LastLife{"OneBomb", 1, 0}, LastLife{"TwoBombs", 2, -1}),
+                         ::testing::Values(LastLife{"OneBomb", 1, 0, "Lifes: 0"},
+                                           LastLife{"TwoBombs", 2, -1, "Lifes: -1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, WithoutSoundNoSampleEverPlays)
@@ -283,9 +285,9 @@ TEST_F(GameTest, AQualifyingScoreAsksForTheNameOverThePromptAndEntersIt)
     std::vector<uint8_t> prompt;
     harness::on_event = [&](const char* call) {
         if (std::string(call) != "play_sample" || harness::last_sound() != snd_hiscore) return;
-        prompt.resize(320 * 200);
-        for (int y = 0; y < 200; ++y)
-            for (int x = 0; x < 320; ++x) prompt[size_t(y) * 320 + x] = buffer->line[y][x];
+        prompt.resize(size_t(kScreenWidth) * kScreenHeight);
+        for (int y = 0; y < kScreenHeight; ++y)
+            for (int x = 0; x < kScreenWidth; ++x) prompt[size_t(y) * kScreenWidth + x] = buffer->line[y][x];
     };
     harness::GameRecord r = harness::record_game([&](int f) {
         if (f == 1) {
@@ -303,15 +305,15 @@ TEST_F(GameTest, AQualifyingScoreAsksForTheNameOverThePromptAndEntersIt)
     EXPECT_EQ(harness::fades.back().speed, 4);
 
     // The back buffer held the hall-of-fame background and the prompt.
-    ASSERT_EQ(prompt.size(), 320u * 200u);
-    BITMAP* want = create_bitmap_ex(8, 320, 200);
-    blit(img_score, want, 0, 0, 0, 0, 320, 200);
+    ASSERT_EQ(prompt.size(), size_t(kScreenWidth) * kScreenHeight);
+    BITMAP* want = create_bitmap_ex(8, kScreenWidth, kScreenHeight);
+    blit(img_score, want, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
     textprintf(want, font_small, 130, 20, 14, "Hi-Score");
     textprintf(want, font_small, 89, 49, 211, "Enter your name");
     textprintf(want, font_small, 90, 50, 12, "Enter your name");
     int differing = 0;
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x) differing += prompt[size_t(y) * 320 + x] != want->line[y][x];
+    for (int y = 0; y < kScreenHeight; ++y)
+        for (int x = 0; x < kScreenWidth; ++x) differing += prompt[size_t(y) * kScreenWidth + x] != want->line[y][x];
     destroy_bitmap(want);
     EXPECT_EQ(differing, 0);
 }

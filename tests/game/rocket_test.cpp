@@ -128,7 +128,7 @@ TEST_F(GameTest, TheHitFrame)
             }
             if (f == 18) {
                 hit_frame_draws = harness::random_draws();
-                EXPECT_EQ(status_line_difference(1, 4, 100), "");
+                EXPECT_EQ(status_line_difference("Score : 1", "Lifes: 4", "Ratio: 100 %"), "");
                 // The explosion at the rocket's position, over everything.
                 EXPECT_EQ(harness::screen_pixel(173 + 29, 116 + 29), kFireColour);
                 EXPECT_EQ(lowest_row(kReadyRocketColour, 175), -1) << "no ready rocket in the hit frame";

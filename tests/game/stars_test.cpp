@@ -40,7 +40,7 @@ TEST_F(GameTest, TwinklingStarsCycleThreeFourFourFrames)
         },
         24);
     for (int i = 0; i < kStarCount; ++i)
-        EXPECT_EQ(r.start_screen[size_t(101) * 320 + 20 + 30 * i], kStarColour[0]) << i;
+        EXPECT_EQ(r.start_screen[size_t(101) * kScreenWidth + 20 + 30 * i], kStarColour[0]) << i;
 
     std::vector<int> want_steps;
     for (int f = 0; f < 24; ++f) want_steps.push_back((2 + f) % 11 + 1);  // 3, 4, ..., 11, 1, ...

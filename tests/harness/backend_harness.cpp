@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "harness.h"
+#include "harness_state.h"
 #include "platform/allegro312.h"
 #include "platform/backend.h"
 #include "platform/quit_request.h"

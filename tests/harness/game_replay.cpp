@@ -5,12 +5,11 @@
 #include "game/base_and_rocket.h"
 #include "game/game.h"
 #include "harness.h"
+#include "platform/screen_tag.h"
 #include "shell/resources.h"
 
 namespace harness {
 namespace {
-constexpr int kFrameWait = 10;
-
 GameFrame take_frame()
 {
     return {hash(screen), game_state(), random_draws(), sounds.size(), midis.size(), now()};
@@ -50,8 +49,9 @@ GameRecord record_game(const std::function<void(int frame)>& script, int max_fra
         }
         if (test_event) test_event(call);
     };
-    on_wait = [&](int ticks) {
-        if (ticks != kFrameWait && in_loop) {
+    on_wait = [&](int) {
+        // The frame loop is over once a wait comes from another screen.
+        if (current_screen() != Screen::game && in_loop) {
             in_loop = false;
             loop_over = true;
         }

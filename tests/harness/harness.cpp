@@ -1,8 +1,7 @@
 #include "harness.h"
+#include "harness_state.h"
 
 #include <cstdlib>
-#include <deque>
-#include <map>
 
 #include "platform/quit_request.h"
 #include "shell/resources.h"
@@ -10,15 +9,6 @@
 #include "shell/tick_timer.h"
 
 namespace harness {
-namespace detail {
-extern bool window;
-extern long sim_clock;
-extern bool timeout;
-extern std::deque<int> key_buffer;
-extern long draws;
-extern std::map<long, long> replaced_draws;
-}  // namespace detail
-
 using namespace detail;
 
 void reset()
@@ -44,11 +34,9 @@ void reset()
 
 void start_graphics()
 {
-    allegro_init();
-    install_timer();
-    install_keyboard();
-    install_mouse();
-    music_enabled = sound_enabled = 1;
+    install_game_library();
+    // What loading decides about sound, for the stand-in resources that skip
+    // loading.
     if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0)
         music_enabled = sound_enabled = 0;
     if (buffer) destroy_bitmap(buffer);  // an earlier test's

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "harness_state.h"
 
 namespace harness {
 namespace detail {

@@ -12,7 +12,14 @@ namespace harness {
 namespace {
 constexpr int kShipHalf = 25;
 
-constexpr int kBaseMinX = -2, kBaseMaxX = 274, kBaseStep = 6;
+// The base's reachable places: from its start, steps of kBaseStep while it
+// stands above the left stop or at most at the right stop.
+constexpr int kBaseMinX =
+    kBaseStartX - kBaseStep * ((kBaseStartX - kBaseLeftStop + kBaseStep - 1) / kBaseStep);
+constexpr int kBaseMaxX = kBaseStartX + kBaseStep * ((kBaseRightStop - kBaseStartX) / kBaseStep + 1);
+static_assert(kBaseMinX == -2 && kBaseMaxX == 274, "the base's range as the game's keys keep it");
+// The bomb box around the base, two pixels wider on each side.
+constexpr int kBombMargin = 2;
 // Bombs below this row are watched: 20 frames from the base's rows.
 constexpr int kBombWatchY = 80;
 
@@ -21,7 +28,9 @@ constexpr int kBombWatchY = 80;
 bool hit_soon(int x, int min_y)
 {
     for (const BOMB& b : bombs)
-        if (b.active && b.y >= min_y && b.y < 180 && b.x > x - 17 && b.x < x + 46) return true;
+        if (b.active && b.y >= min_y && b.y < kBaseY && b.x > x + kBombHitLeft - kBombMargin &&
+            b.x < x + kBombHitRight + kBombMargin)
+            return true;
     return false;
 }
 

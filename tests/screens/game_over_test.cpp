@@ -19,7 +19,7 @@ struct GameOverScreen : screen_test::ScreenTest {
         ScreenTest::SetUp();
         // The game's last frame, still on the screen.
         clear_to_color(screen, 7);
-        for (int x = 0; x < screen_test::kScreenW; x += 10) vline(screen, x, 0, 199, 9);
+        for (int x = 0; x < kScreenWidth; x += 10) vline(screen, x, 0, 199, 9);
         harness::on_wait = [this](int ticks) {
             waits.push_back(ticks);
             if (ticks != 50) return;

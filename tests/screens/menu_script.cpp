@@ -2,24 +2,26 @@
 
 #include <memory>
 
+#include "platform/screen_tag.h"
+#include "shell/menu_layout.h"
 #include "shell/resources.h"
 #include "shell/tick_timer.h"
 #include "shell/title_menu.h"
 
 namespace screen_test {
 namespace {
-constexpr int kItemTextY[3] = {80, 110, 150};
 constexpr int kStubGlyphH = 8;  // the stand-in font's height
-constexpr int kSelectedColour = 68;
 }  // namespace
 
 int selected_on_screen()
 {
     int found = -1;
-    for (int item = 0; item < 3; ++item) {
+    for (int item = 0; item < int(kMenuItems.size()); ++item) {
         bool has = false;
-        for (int y = kItemTextY[item]; y < kItemTextY[item] + kStubGlyphH; ++y)
-            for (int x = 0; x < kScreenW; ++x) has = has || screen->line[y][x] == kSelectedColour;
+        const int top = kMenuItems[item].text_y;
+        for (int y = top; y < top + kStubGlyphH; ++y)
+            for (int x = 0; x < kScreenWidth; ++x)
+                has = has || screen->line[y][x] == kMenuSelectedColour;
         if (has) {
             if (found >= 0) return -1;
             found = item;
@@ -30,18 +32,29 @@ int selected_on_screen()
 
 Bitmap expected_menu(int selection, int logo_x, int logo_y, int selected_x, int other_x, int angle)
 {
-    static const char* const kSelected[3] = {"GAME", "HALL OF FAME", "QUIT"};
-    static const char* const kOther[3] = {"Game", "Hall of fame", "Quit"};
-    static const int kCursorY[3] = {90, 120, 160};
-    Bitmap b(create_bitmap_ex(8, kScreenW, kScreenH));
-    blit(img_intro, b.get(), 0, 0, 0, 0, kScreenW, kScreenH);
-    draw_sprite(b.get(), title_logo.bmp, logo_x, logo_y);
+    // The menu as the rules lay it out, over the stand-in pictures of
+    // harness::load_stub_resources (the title a 320x200 box of colour 126,
+    // the logo a 260x64 box of 125, the star a 16x16 box of 118).
+    struct Item {
+        const char* selected;
+        const char* other;
+        int text_y, star_y;
+    };
+    constexpr Item kItems[3] = {
+        {"GAME", "Game", 80, 90},
+        {"HALL OF FAME", "Hall of fame", 110, 120},
+        {"QUIT", "Quit", 150, 160},
+    };
+    constexpr int kSelected = 68, kOther = 42, kTitle = 126, kLogo = 125;
+    Bitmap b(create_bitmap_ex(8, 320, 200));
+    clear_to_color(b.get(), kTitle);
+    rectfill(b.get(), logo_x, logo_y, logo_x + 259, logo_y + 63, kLogo);
     for (int i = 0; i < 3; ++i) {
         if (i == selection) {
-            textout_ex(b.get(), font_big, kSelected[i], selected_x, kItemTextY[i], kSelectedColour, -1);
-            rotate_sprite(b.get(), img_hviezda, 0, kCursorY[i], itofix(angle));
+            textout_ex(b.get(), font, kItems[i].selected, selected_x, kItems[i].text_y, kSelected, -1);
+            rotate_sprite(b.get(), img_hviezda, 0, kItems[i].star_y, itofix(angle));
         } else {
-            textout_ex(b.get(), font_big, kOther[i], other_x, kItemTextY[i], 42, -1);
+            textout_ex(b.get(), font, kItems[i].other, other_x, kItems[i].text_y, kOther, -1);
         }
     }
     return b;
@@ -65,32 +78,38 @@ bool MenuTest::run_menu(int max_frames)
 {
     auto answer_pending = std::make_shared<bool>(false);
     auto torch_key_given = std::make_shared<bool>(false);
+    // The screen of the last wait: a wait in another screen than the last
+    // one is that screen's first.
+    auto last_screen = std::make_shared<Screen>(Screen::none);
     auto note = [this](const std::string& what) {
         calls.push_back(what);
         if (on_call) on_call(what);
     };
-    harness::on_event = [this, note](const char* call) {
-        if (std::string(call) == "stop_midi") in_game = true;
-        note(call);
-    };
-    harness::on_wait = [this, note, max_frames, answer_pending, torch_key_given](int ticks) {
-        if (in_game) {
+    harness::on_event = note;
+    harness::on_wait = [this, note, max_frames, answer_pending, torch_key_given,
+                        last_screen](int ticks) {
+        const Screen now = current_screen();
+        const bool first_wait = now != *last_screen;
+        *last_screen = now;
+        if (now == Screen::game) in_game = true;
+        if (in_game && now != Screen::title_menu) {
             // A game and its end screens, driven as a player ends a game:
             // Esc in play, then a key once the torches burn.
-            if (ticks == 10) harness::hold(KEY_ESC);
-            if (ticks == 150) ++game_overs;
-            if (ticks == 50 && game_overs > 0 && !*torch_key_given) {
+            if (now == Screen::game) harness::hold(KEY_ESC);
+            if (now == Screen::game_over && first_wait) ++game_overs;
+            if (now == Screen::game_over && !first_wait && !*torch_key_given) {
                 *torch_key_given = true;
                 torch_key();
             }
-            if (ticks == 40) {  // the menu's wait after a game
-                in_game = false;
-                *torch_key_given = false;
-                note("wait 40");
-            }
             return;
         }
-        if (ticks == 10) {
+        if (in_game) {  // the menu's first wait after a game
+            in_game = false;
+            *torch_key_given = false;
+            note("wait " + std::to_string(ticks));
+            return;
+        }
+        if (now == Screen::title_menu) {
             if (frames >= 1) shown.push_back(selected_on_screen());
             ++frames;
             note("frame");
@@ -100,7 +119,7 @@ bool MenuTest::run_menu(int max_frames)
             }
             auto it = at_frame.find(frames);
             if (it != at_frame.end()) it->second();
-        } else if (ticks == 150) {
+        } else if (now == Screen::hall_of_fame && first_wait) {
             ++halls_of_fame;
             note("hall of fame");
             *answer_pending = true;
@@ -110,7 +129,8 @@ bool MenuTest::run_menu(int max_frames)
     };
     harness::on_tick = [this, answer_pending](long) {
         // The hall of fame reads its key once its 150 ticks are over.
-        if (!in_game && *answer_pending && tick_count > 150 && harness::keys_waiting() == 0) {
+        if (!in_game && *answer_pending && current_screen() == Screen::hall_of_fame &&
+            tick_count > 150 && harness::keys_waiting() == 0) {
             harness::press(KEY_SPACE, ' ');
             *answer_pending = false;
         }

@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "harness.h"
+#include "shell/screen_size.h"
 
 namespace screen_test {
-
-constexpr int kScreenW = 320;
-constexpr int kScreenH = 200;
 
 struct BitmapDeleter {
     void operator()(BITMAP* b) const { destroy_bitmap(b); }

@@ -31,30 +31,34 @@ std::vector<std::string> split_words(const std::string& text) {
     return words;
 }
 
-int parse_int(const std::string& word, const TextLine& line) {
+namespace {
+
+// The whole word read by parse (std::stoi, std::stod), else an error naming
+// the line and what the word should have been.
+template <typename T, typename Parse>
+T parse_whole(const std::string& word, const TextLine& line, Parse parse, const char* what) {
     size_t used = 0;
-    int v = 0;
+    T v = 0;
     try {
-        v = std::stoi(word, &used);
+        v = parse(word, &used);
     } catch (const std::exception&) {
         used = 0;
     }
     if (used == 0 || used != word.size())
-        throw std::runtime_error(line.where() + ": \"" + word + "\" is not a whole number");
+        throw std::runtime_error(line.where() + ": \"" + word + "\" is not " + what);
     return v;
 }
 
+}  // namespace
+
+int parse_int(const std::string& word, const TextLine& line) {
+    return parse_whole<int>(word, line, [](const std::string& w, size_t* n) { return std::stoi(w, n); },
+                            "a whole number");
+}
+
 double parse_double(const std::string& word, const TextLine& line) {
-    size_t used = 0;
-    double v = 0;
-    try {
-        v = std::stod(word, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != word.size())
-        throw std::runtime_error(line.where() + ": \"" + word + "\" is not a number");
-    return v;
+    return parse_whole<double>(word, line, [](const std::string& w, size_t* n) { return std::stod(w, n); },
+                               "a number");
 }
 
 void write_file(const std::string& path, const std::vector<unsigned char>& bytes) {

@@ -3,8 +3,7 @@
 // to 8 bits as a screen shows them.
 #pragma once
 
-#define ALLEGRO_NO_COMPATIBILITY
-#include <allegro.h>
+#include "platform/allegro312.h"
 
 #include <string>
 
