@@ -32,8 +32,11 @@ int speed = 1;
 int game_over_reads = 0;   // the game-over screen's key tests after a played game
 // The game-over screen tests for a key every 50 ticks: about three seconds.
 constexpr int kGameOverReads = 22;
-// glibc keeps using the table it was given, so it lives for the run.
-alignas(8) uint8_t random_table[256];
+// glibc keeps using the table it was given, so it lives for the run; two of
+// them, since setstate() writes into the table it leaves, which may be the
+// one the last playback gave it.
+alignas(8) uint8_t random_tables[2][256];
+int next_table = 0;
 
 // What the game's song step reads during a recorded or played game.
 volatile long game_midi_pos = -1;
@@ -253,11 +256,13 @@ uint32_t replay_screen_hash()
 
 std::vector<uint8_t> replay_random_state()
 {
-    // Switching the generator to another table brings the header word of the
-    // table in use up to date (its rear index) and hands that table back;
-    // the generator then gets it back, untouched.
+    // setstate() writes the rear index of the table in use into its header
+    // word and hands that table back; the generator then gets it back,
+    // untouched. (initstate() would not bring the old header up to date.)
     alignas(8) static char scratch[128];
-    char* current = initstate(1, scratch, sizeof scratch);
+    static random_data scratch_data;
+    initstate_r(1, scratch, sizeof scratch, &scratch_data);
+    char* current = setstate(scratch);
     constexpr size_t kBytes[5] = {4, 32, 64, 128, 256};
     uint32_t head;
     std::memcpy(&head, current, 4);
@@ -268,8 +273,10 @@ std::vector<uint8_t> replay_random_state()
 
 bool replay_set_random_state(const std::vector<uint8_t>& state)
 {
-    if (!replay_random_state_valid(state) || state.size() > sizeof random_table) return false;
-    std::memcpy(random_table, state.data(), state.size());
-    setstate(reinterpret_cast<char*>(random_table));
+    if (!replay_random_state_valid(state) || state.size() > sizeof random_tables[0]) return false;
+    uint8_t* table = random_tables[next_table];
+    next_table = 1 - next_table;
+    std::memcpy(table, state.data(), state.size());
+    setstate(reinterpret_cast<char*>(table));
     return true;
 }
