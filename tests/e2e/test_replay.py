@@ -9,6 +9,7 @@ import re
 import shutil
 import subprocess
 import tempfile
+import time
 import unittest
 
 from test_failed_startup import CLOSING
@@ -48,9 +49,24 @@ class Replay(unittest.TestCase):
             self.assertIn(name, listed.stdout)
             self.assertIn("TESTER", listed.stdout)
 
+            t0 = time.monotonic()
             status, out, err = rg.watch(xs, folder, self.home, "last",
                                         ZENTROK_REPLAY_SHOTS=shots, ZENTROK_REPLAY_SHOT_DIR=play)
+            normal_seconds = time.monotonic() - t0
+
+            # Space from the start: 4x speed, the same frames in less time.
+            t0 = time.monotonic()
+            fast = rg.watch(xs, folder, self.home, "last", press=[(0.8, "space")])
+            fast_seconds = time.monotonic() - t0
+            # Esc early: the playback ends with the closing screen, status 0.
+            left = rg.watch(xs, folder, self.home, "last", press=[(2.5, "Escape")])
         self.assertEqual(status, 0, err)
+        self.assertEqual(fast[0], 0, fast[2])
+        self.assertIn(" frames, score %d" % recorded_score, fast[2])
+        self.assertLess(fast_seconds, 0.8 * normal_seconds, (fast_seconds, normal_seconds))
+        self.assertEqual(left[0], 0, left[2])
+        self.assertTrue(left[1].endswith("".join(CLOSING[1:])))
+        left_frames = int(re.search(r"(\d+) frames", left[2]).group(1))
         self.assertTrue(out.endswith("".join(CLOSING[1:])), out[-300:])
         self.assertNotIn("differs", err)
         self.assertNotIn("past the recording", err)
@@ -59,6 +75,7 @@ class Replay(unittest.TestCase):
         self.assertEqual(int(m.group(2)), recorded_score)
         frames = int(m.group(1))
         self.assertGreater(frames, 300)
+        self.assertLess(left_frames, frames)
         for f in SHOT_FRAMES:
             a, b = os.path.join(rec, "frame-%d.bmp" % f), os.path.join(play, "frame-%d.bmp" % f)
             self.assertTrue(os.path.exists(a) and os.path.exists(b), f)
