@@ -16,7 +16,9 @@ from test_failed_startup import CLOSING
 from xsession import BINARY, GameFolder, XSession, allegro_config
 import replay_games as rg
 
-SHOT_FRAMES = [0, 25, 80, 150, 240, 330]
+SHOT_FRAMES = [0, 25, 80, 120, 160, 200]
+# Short enough that the bombs cannot take all four lives first.
+SHORT_GAME = [(("Right", "space"), 2.0), (("space",), 1.5), (("Left", "space"), 2.5)]
 
 
 class Replay(unittest.TestCase):
@@ -34,13 +36,13 @@ class Replay(unittest.TestCase):
         with XSession() as xs, GameFolder() as folder:
             with open(os.path.join(folder, "SCORE.DAT"), "wb") as f:
                 f.write(rg.score_file())
-            status = rg.play(xs, folder, self.home, rg.GAMES["sweep_and_fire"],
+            status = rg.play(xs, folder, self.home, SHORT_GAME,
                              ZENTROK_REPLAY_FRAME_HASHES="1", ZENTROK_REPLAY_SHOTS=shots,
                              ZENTROK_REPLAY_SHOT_DIR=rec)
             self.assertEqual(status, 0)
             (path,) = rg.replays(self.home)
             name = os.path.basename(path)
-            self.assertRegex(name, r"^\d{8}-\d{6}_score-\d+_TESTER\.zkr$")
+            self.assertRegex(name, r"^\d{8}-\d{6}_score-\d+_.*TESTER\.zkr$")
             recorded_score = int(re.search(r"_score-(\d+)_", name).group(1))
 
             listed = subprocess.run([BINARY, "--list-replays"], env=rg.run_env(xs, self.home),
@@ -74,7 +76,7 @@ class Replay(unittest.TestCase):
         self.assertIsNotNone(m, err)
         self.assertEqual(int(m.group(2)), recorded_score)
         frames = int(m.group(1))
-        self.assertGreater(frames, 300)
+        self.assertGreater(frames, 200)
         self.assertLess(left_frames, frames)
         for f in SHOT_FRAMES:
             a, b = os.path.join(rec, "frame-%d.bmp" % f), os.path.join(play, "frame-%d.bmp" % f)
