@@ -2,26 +2,33 @@
 # Installs the Debian packages that building, running or testing the game needs.
 #   scripts/install-deps.sh run    what `make run` needs
 #   scripts/install-deps.sh test   what `make test` needs (a superset)
+#   scripts/install-deps.sh deb    what `make deb` needs
 # Does nothing when every package is already installed.
 set -euo pipefail
 
 run_pkgs=(
   build-essential cmake pkg-config
-  liballegro4-dev libfreetype-dev libgif-dev libpng-dev
+  liballegro4-dev libfreetype-dev libgif-dev libpng-dev libsdl2-dev
   freepats fonts-pc abcmidi
+)
+deb_pkgs=(
+  "${run_pkgs[@]}"
+  dpkg-dev
 )
 test_pkgs=(
   "${run_pkgs[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth xdotool wmctrl openbox x11-apps imagemagick
+  xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick
   timidity python3 python3-fonttools valgrind
+  desktop-file-utils appstream lintian man-db groff-base dpkg-dev
 )
 
 case "${1:-run}" in
   run)  pkgs=("${run_pkgs[@]}") ;;
+  deb)  pkgs=("${deb_pkgs[@]}") ;;
   test) pkgs=("${test_pkgs[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|deb|test" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/dos_names.h"
+#include "platform/keyboard_rules.h"
 #include "platform/terminal_key.h"
 
 namespace {
@@ -43,6 +44,7 @@ void textprintf(BITMAP* bmp, const FONT* f, int x, int y, int color, const char*
 
 void z312_clear_keybuf()
 {
+    keyboard_cleared();  // first: a held key's next auto-repeat is already dropped
     clear_keybuf();
     for (int k = 0; k < KEY_MAX; ++k) key[k] = 0;
 }

@@ -6,7 +6,7 @@
 //    text_mode and the state-based textout calls);
 //  - the calls whose 4.4 behaviour differs from 3.12 in a way the game relies
 //    on (clear_keybuf also releases key[]; data file names match without
-//    regard to case);
+//    regard to case), or that the player's settings adjust (the volumes);
 //  - the calls that reach the machine (system, timer, keyboard, display,
 //    sound). They go to a backend: the real one in backend_allegro.cpp, or the
 //    test harness, which replays screens without a display or real time.
@@ -46,6 +46,8 @@ int z312_readkey();
 PACKFILE* z312_pack_fopen(const char* name, const char* mode);
 SAMPLE* z312_load_wav(const char* name);
 MIDI* z312_load_midi(const char* name);
+// set_volume with the player's volumes from the settings (volume_settings.h).
+void z312_set_volume(int digi, int midi);
 
 // The game's two reads of the machine that a replay records and plays back
 // (replay_session.cpp): keypressed() and the song position midi_pos.
@@ -79,6 +81,7 @@ volatile long& z312_midi_pos();
 #define pack_fopen z312_pack_fopen
 #define load_wav z312_load_wav
 #define load_midi z312_load_midi
+#define set_volume z312_set_volume
 #define keypressed z312_keypressed
 #define midi_pos (z312_midi_pos())
 #endif

@@ -43,6 +43,12 @@ int z312_install_mouse();
 // Required. Calls proc every `speed` PIT ticks (1193181 Hz) from a context
 // other than the main loop.
 int z312_install_int_ex(void (*proc)(), long speed);
+// While held, no tick counts: the tick clock stops and goes on from where it
+// stood when let go (the pause of a game).
+void tick_clock_hold(bool held);
+// Ends the sleep of a waiting loop early, so that it looks at its input now.
+// Callable from any thread.
+void wake_waiting_loop();
 
 // ---- display -------------------------------------------------------------------
 // Required. Opens the w x h 8-bit picture the game draws into as `screen`.
@@ -59,6 +65,9 @@ int z312_load_midi_patches();
 int z312_play_sample(const SAMPLE* spl, int vol, int pan, int freq, int loop);
 int z312_play_midi(MIDI* midi, int loop);
 void z312_stop_midi();
+// Holds the song where it is, and lets it go on (the pause).
+void z312_midi_pause();
+void z312_midi_resume();
 
 // ---- hooks of the platform layer's waits and key reads ----------------------------
 // True once the graphics mode has opened the game's window: from then on keys

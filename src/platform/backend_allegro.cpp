@@ -16,8 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/backend.h"
+#include "platform/game_pause.h"
+#include "platform/keyboard_hooks_allegro.h"
+#include "platform/pads_sdl.h"
 #include "platform/quit_request.h"
 #include "platform/replay_session.h"
 #include "platform/sound_defaults.h"
@@ -70,46 +74,73 @@ void restore_real_screen()
 }
 
 void on_close_button() { request_quit(); }
+
+// ---- input: the pads and the pause, looked at on every pass of a wait ----
+void service_input()
+{
+    pads_poll();
+    pause_service();
+}
+
+// ---- the tick clock held by the pause: the game's timer callback is ----
+// ---- called through this one, which skips it while held.            ----
+void (*tick_proc)() = nullptr;
+volatile bool ticks_held = false;
+
+void held_tick_proc()
+{
+    if (!ticks_held && tick_proc)
+        for (int i = replay_clock_speed(); i > 0; --i) tick_proc();  // 4 while a replay runs fast
+}
+END_OF_FUNCTION(held_tick_proc)
 }  // namespace
+
+void tick_clock_hold(bool held) { ticks_held = held; }
+
+// The waits sleep 500 us a pass and look at their input after each: there is
+// no longer sleep to cut short.
+void wake_waiting_loop() {}
 
 int z312_allegro_init()
 {
     set_uformat(U_ASCII);  // names and texts are 8-bit characters
     int r = install_allegro(SYSTEM_AUTODETECT, &errno, atexit);
     if (r != 0) {
-        std::fprintf(stderr, "Zentrok needs a graphical display: %s\n", allegro_error);
+        // The library gives no reason when the X server cannot be reached.
+        const char* display = std::getenv("DISPLAY");
+        std::string reason = !display || !*display ? std::string("DISPLAY is not set")
+                             : *allegro_error     ? std::string(allegro_error)
+                                                  : std::string("cannot open display ") + display;
+        std::fprintf(stderr, "Zentrok needs a graphical display (%s).\n", reason.c_str());
         std::exit(1);
     }
     std::atexit(restore_real_screen);  // runs before the library's handler
     install_quit_signals();            // after the library installed its own
+    pads_start();
     return r;
 }
 
 void z312_allegro_exit()
 {
     restore_real_screen();
+    pads_stop();
     allegro_exit();
 }
 
 int z312_install_timer() { return install_timer(); }
-int z312_install_keyboard() { return install_keyboard(); }
-int z312_install_mouse() { return install_mouse(); }
-// ---- replay speed: the clock counts 4 ticks a tick while a playback runs fast ----
-namespace {
-void (*clock_proc)() = nullptr;
-void clock_at_replay_speed()
+int z312_install_keyboard()
 {
-    for (int i = replay_clock_speed(); i > 0; --i) clock_proc();
+    int r = install_keyboard();
+    if (r == 0) install_keyboard_rules();
+    return r;
 }
-END_OF_FUNCTION(clock_at_replay_speed)
-}  // namespace
-
+int z312_install_mouse() { return install_mouse(); }
 int z312_install_int_ex(void (*proc)(), long speed)
 {
-    clock_proc = proc;
-    return install_int_ex(clock_at_replay_speed, speed);
+    tick_proc = proc;
+    LOCK_FUNCTION(held_tick_proc);
+    return install_int_ex(held_tick_proc, speed);
 }
-// ---- end of replay speed ----
 
 int z312_set_gfx_mode(int /*card*/, int w, int h, int v_w, int v_h)
 {
@@ -124,6 +155,7 @@ int z312_set_gfx_mode(int /*card*/, int w, int h, int v_w, int v_h)
     }
     if (r != 0) return r;
     set_close_button_callback(on_close_button);
+    watch_window_focus();
 
     real_screen = screen;
     game_screen = create_bitmap_ex(8, w, h);
@@ -188,11 +220,16 @@ int z312_play_midi(MIDI* midi, int loop) { return play_midi(midi, loop); }
 
 void z312_stop_midi() { stop_midi(); }
 
+void z312_midi_pause() { midi_pause(); }
+
+void z312_midi_resume() { midi_resume(); }
+
 bool backend_has_window() { return real_screen != nullptr; }
 
 void backend_wait_begin(int)
 {
     throw_if_quit_requested();
+    service_input();
     present_if_changed();
 }
 
@@ -200,6 +237,7 @@ void backend_idle()
 {
     replay_poll_controls();  // Space and Esc while a replay plays
     throw_if_quit_requested();
+    service_input();
     if (now_us() - last_check_us >= kRecheckMicros) present_if_changed();
     usleep(kIdleMicros);
 }

@@ -4,6 +4,8 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include "platform/data_folder.h"
+
 namespace {
 std::string join(const std::string& dir, const std::string& name)
 {
@@ -62,6 +64,8 @@ std::string dos_name(const char* name)
     std::string s(name);
     size_t hash = s.find('#');
     std::string file = s.substr(0, hash);
+    if (!file.empty() && file[0] != '/' && !data_folder().empty())
+        file = join(data_folder(), file);
     std::string object = hash == std::string::npos ? "" : s.substr(hash);
     return resolve_path(file) + object;
 }

@@ -1,4 +1,5 @@
-// File names as DOS matched them: without regard to letter case.
+// File names as DOS matched them: without regard to letter case, and
+// relative to the game's own folder (its data folder, data_folder.h).
 #pragma once
 
 #include <string>
@@ -7,5 +8,6 @@
 // an object inside a datafile) replaced by the spelling found on disk, each
 // folder of its path looked up in its parent without regard to case. A part
 // that matches nothing exactly or otherwise is kept as given, so opening the
-// result fails as it would have.
+// result fails as it would have. A relative name is taken inside the data
+// folder when one is set.
 std::string dos_name(const char* name);

@@ -1,18 +1,24 @@
 #include "platform/screen_tag.h"
 
+#include <atomic>
+
 namespace {
-Screen running = Screen::none;
+std::atomic<Screen> running{Screen::none};
+std::atomic<unsigned> changes{0};
 void (*observer)(Screen, Screen) = nullptr;
 
 void enter(Screen s)
 {
-    Screen from = running;
+    Screen from = running.load();
     running = s;
+    ++changes;
     if (observer && from != s) observer(from, s);
 }
 }  // namespace
 
-Screen current_screen() { return running; }
+Screen current_screen() { return running.load(std::memory_order_relaxed); }
+
+unsigned screen_changes() { return changes.load(std::memory_order_relaxed); }
 
 const char* screen_name(Screen s)
 {
@@ -29,6 +35,6 @@ const char* screen_name(Screen s)
 
 void set_screen_observer(void (*o)(Screen, Screen)) { observer = o; }
 
-ScreenScope::ScreenScope(Screen s) : outer_(running) { enter(s); }
+ScreenScope::ScreenScope(Screen s) : outer_(running.load()) { enter(s); }
 
 ScreenScope::~ScreenScope() { enter(outer_); }

@@ -14,8 +14,12 @@ enum class Screen {
     hall_of_fame,
 };
 
-// The innermost screen running now.
+// The innermost screen running now. Safe to read from any thread (the
+// keyboard's callbacks read it).
 Screen current_screen();
+// How many times the running screen has changed (a screen began or ended):
+// tells a key pressed on this screen from one held over from another.
+unsigned screen_changes();
 const char* screen_name(Screen s);
 
 // One observer hears every change of the running screen (the replay

@@ -7,15 +7,17 @@
 // override: it wins over the file for this run and is never written.
 //
 // A line or a value that does not parse is reported on stderr, naming the
-// file and the line, with the default that is used instead; the game starts
-// all the same.
+// file and the line, with the default that is used instead (once per key,
+// however often it is read); the game starts all the same.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // Forgets everything, then reads the file at path. A missing file is no
 // error: every key has its default. Remembers the path for setting_store.
+// A file that exists but cannot be read is reported, and never written over.
 void settings_load(const std::string& path);
 // Forgets the file and the overrides (tests).
 void settings_clear();
@@ -34,11 +36,18 @@ bool setting_bool(const std::string& key, bool fallback);
 
 // A setting the player changed in play (the fullscreen toggle): its value is
 // set for the rest of the run, replacing any override, and the file is
-// written back with that one line changed (or added at the end), every other
-// line and comment kept as they were. The folder is made when missing.
-// Returns false, and reports why, when the file cannot be written.
+// written back with that one value changed (its line keeps its spelling and
+// comment; a key not in the file is added at the end), every other line and
+// comment kept as they were. The file is replaced whole (a new file renamed
+// over it, keeping its permissions; a symbolic link is followed), so an
+// interrupted write never leaves half a file. The folder is made when
+// missing. Returns false, and reports why, when the file cannot be written.
 bool setting_store(const std::string& key, const std::string& value);
 
 // Reports a bad value read by a subsystem of its own (a key name that is
 // not a key, a volume out of range): "<file> line N: <what>; using <fallback>".
 void setting_report(const std::string& key, const std::string& what, const std::string& fallback);
+
+// Every message reported so far, in order (main repeats them after the
+// closing screen has cleared the terminal).
+const std::vector<std::string>& settings_messages();

@@ -18,11 +18,15 @@ bool fits_the_configuration(const std::string& path)
     return !path.empty() && path.find_first_of("\r\n#") == std::string::npos;
 }
 
-std::string patch_set_here()
+std::string patch_set_path()
 {
-    char cwd[PATH_MAX];
-    if (!getcwd(cwd, sizeof cwd)) return "";
-    std::string path = std::string(cwd) + "/" + dos_name(kPatchSetFile);
+    // The library reads the patch list later, by this name: make it absolute.
+    std::string path = dos_name(kPatchSetFile);
+    if (path[0] != '/') {
+        char cwd[PATH_MAX];
+        if (!getcwd(cwd, sizeof cwd)) return "";
+        path = std::string(cwd) + "/" + path;
+    }
     return access(path.c_str(), R_OK) == 0 ? path : "";
 }
 
@@ -48,6 +52,6 @@ std::string sound_defaults_text(const std::function<bool(const char* key)>& play
 void apply_sound_defaults()
 {
     override_config_file(nullptr);  // so that only the player's options answer below
-    std::string text = sound_defaults_text(player_sets, patch_set_here());
+    std::string text = sound_defaults_text(player_sets, patch_set_path());
     if (!text.empty()) override_config_data(text.c_str(), int(text.size()));
 }

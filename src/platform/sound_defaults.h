@@ -1,6 +1,6 @@
 // Sound options that let a player hear the game's music without writing any
 // configuration of the game library: its software synthesiser as the MIDI
-// driver, playing the patch set default.cfg of the folder the game runs in.
+// driver, playing the patch set default.cfg of the data folder.
 // They are defaults only: an option that the player's own configuration of
 // the library (~/.allegrorc, allegro.cfg) sets is left to it.
 #pragma once
@@ -16,7 +16,7 @@
 std::string sound_defaults_text(const std::function<bool(const char* key)>& player_sets,
                                 const std::string& patch_set);
 
-// Hands those defaults to the game library, with default.cfg of the current
+// Hands those defaults to the game library, with default.cfg of the data
 // folder as the patch set when it can be read. Call between allegro_init and
 // install_sound; a second call replaces the first call's defaults.
 void apply_sound_defaults();

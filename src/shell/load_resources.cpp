@@ -8,6 +8,8 @@
 #include "loaders/truetype_font.h"
 #include "platform/bios_clock.h"
 #include "platform/console.h"
+#include "platform/settings.h"
+#include "platform/user_files.h"
 #include "shell/resources.h"
 #include "shell/startup.h"
 
@@ -122,7 +124,7 @@ bool load_all()
     console_line(" - OK");
 
     hiscore_reset(hall_of_fame);
-    hiscore_load(hall_of_fame, score_file_name);
+    hiscore_load(hall_of_fame, score_file_path(score_file_name).c_str());
 
     cprintf("Loading images ");
     for (const ImageEntry& i : kImages) {
@@ -132,7 +134,12 @@ bool load_all()
     }
     console_line("");
 
-    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) {
+    // The player may turn effects or music off; with both off no sound
+    // device is opened at all.
+    if (!setting_bool("sound", true)) sound_enabled = 0;
+    if (!setting_bool("music", true)) music_enabled = 0;
+    if ((sound_enabled || music_enabled) &&
+        install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) {
         music_enabled = 0;
         sound_enabled = 0;
         textcolor(kLightRed);
@@ -170,6 +177,6 @@ void load_resources()
 
 void unload_resources()
 {
-    hiscore_save(hall_of_fame, score_file_name);
+    hiscore_save(hall_of_fame, score_file_path(score_file_name).c_str());
     free_resources();
 }

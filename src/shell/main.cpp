@@ -1,15 +1,41 @@
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "game/game.h"
 #include "platform/quit_request.h"
 #include "platform/replay_session.h"
+#include "platform/settings.h"
+#include "platform/user_files.h"
+#include "shell/command_line.h"
 #include "shell/replays.h"
 #include "shell/startup.h"
 #include "shell/title_menu.h"
 
 int main(int argc, char** argv)
 {
-    // Replay options first: a list or a bad replay file ends the run here.
-    int status = replay_command_line(argc, argv);
+    // Everything the command line asks that is not a game ends here, before
+    // any window or console output.
+    CommandLine options = parse_command_line(argc, argv);
+    switch (options.action) {
+    case CommandLine::Action::help:
+        std::fputs(help_text(settings_file_path(), user_data_folder()).c_str(), stdout);
+        return 0;
+    case CommandLine::Action::version: std::puts(version_text().c_str()); return 0;
+    case CommandLine::Action::usage_error:
+        std::fprintf(stderr, "zentrok: %s\n%s", options.error.c_str(), usage_hint().c_str());
+        return 2;
+    case CommandLine::Action::list_replays: return list_replays();
+    case CommandLine::Action::play: break;
+    }
+    // A replay to watch is read first: a bad file ends the run here. Without
+    // one, every game of the run is recorded.
+    int status = start_replays(options.playback);
     if (status >= 0) return status;
+    settings_load(settings_file_path());
+    for (const auto& [key, value] : options.settings) settings_override(key, value);
+    set_data_folder(locate_data_folder(options.data_folder, kDataFiles[0]));
+
     // A request to quit (window closed, SIGINT, SIGTERM) unwinds whatever
     // screen is running and still ends through the normal shutdown.
     try {
@@ -20,11 +46,14 @@ int main(int argc, char** argv)
             else
                 title_menu();
         }
-    } catch (const QuitRequest&) {
-    }
+    } catch (const QuitRequest&) {}
     replay_flush();  // a game whose end screens were cut short
     shutdown_game();
     replay_report();
+    // The closing screen cleared the terminal: say again what was wrong
+    // with the settings, where the player can read it.
+    if (isatty(STDERR_FILENO))
+        for (const std::string& m : settings_messages()) std::fprintf(stderr, "%s\n", m.c_str());
     return 0;
 }
 // Kept as the game library's interface has it: its hook for platforms that wrap main.

@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "hiscore/hiscore.h"
 #include "platform/replay_session.h"
+#include "platform/user_files.h"
 #include "shell/startup.h"
 
 #ifndef ZENTROK_BUILD_ID
@@ -91,6 +92,8 @@ std::string date_text(uint64_t t, const char* format)
     return text;
 }
 
+}  // namespace
+
 int list_replays()
 {
     std::vector<fs::path> files = replay_files(replays_folder());
@@ -116,6 +119,7 @@ int list_replays()
     return 0;
 }
 
+namespace {
 int start_playback(std::string path)
 {
     if (path == "last") {
@@ -142,13 +146,7 @@ int start_playback(std::string path)
 }
 }  // namespace
 
-std::string replays_folder()
-{
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/zentrok/replays";
-    const char* home = std::getenv("HOME");
-    return std::string(home ? home : ".") + "/.local/share/zentrok/replays";
-}
+std::string replays_folder() { return user_data_folder() + "/replays"; }
 
 std::string replay_build_identity() { return "Zentrok " ZENTROK_BUILD_ID; }
 
@@ -178,18 +176,9 @@ std::vector<std::string> replay_prune(const std::string& folder)
     return deleted;
 }
 
-int replay_command_line(int argc, char** argv)
+int start_replays(const std::string& playback)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--list-replays") == 0) return list_replays();
-        if (std::strcmp(argv[i], "--playback") == 0) {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "zentrok: --playback needs a file, or last\n");
-                return kBadReplay;
-            }
-            return start_playback(argv[i + 1]);
-        }
-    }
+    if (!playback.empty()) return start_playback(playback);
     replay_record_games([] { std::copy(std::begin(hall_of_fame), std::end(hall_of_fame),
                                        table_at_start.begin()); },
                         save_finished_game);

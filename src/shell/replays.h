@@ -8,14 +8,16 @@
 
 #include "platform/replay_file.h"
 
-// $XDG_DATA_HOME/zentrok/replays, or ~/.local/share/zentrok/replays.
+// replays/ in the player's data folder: $XDG_DATA_HOME/zentrok/replays, by
+// default ~/.local/share/zentrok/replays.
 std::string replays_folder();
 
-// Reads this program's replay options: --playback FILE, --playback last,
-// --list-replays. Returns the exit status when the program has nothing more
-// to do (a list printed, a bad file named), or -1 to go on; without a
-// playback option every game of the run is recorded.
-int replay_command_line(int argc, char** argv);
+// --list-replays: prints the kept recordings, newest first; the exit status.
+int list_replays();
+// With a playback (a file, or "last"): reads it and makes the run's game a
+// playback of it; returns 2 after naming what is wrong with it. Without:
+// every game of the run is recorded. -1 when the run goes on.
+int start_replays(const std::string& playback);
 // True when this run watches a replay instead of showing the menu.
 bool replay_watching();
 // After the closing screen: how a watched replay went, on standard error.

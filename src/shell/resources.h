@@ -43,7 +43,8 @@ extern MIDI* songs[5];
 // Filled by every image load; the screens fade in to it.
 extern PALLETE game_pal;
 
-// "SCORE.DAT", read at start-up and written at shutdown.
+// "SCORE.DAT", read at start-up and written at shutdown, in the player's
+// own data folder (platform/user_files.h).
 extern const char* const score_file_name;
 
 void load_resources();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/game_pause.h"
 #include "shell/resources.h"
 #include "shell/screen_size.h"
 #include "shell/tick_timer.h"
@@ -110,6 +111,8 @@ void start_graphics_phase()
     clear(buffer);
     draw_target = buffer;
     text_mode(-1);
+    // The pause writes "PAUSED" in the game's small font.
+    set_pause_font([] { return static_cast<const FONT*>(font_small); });
 }
 
 void shutdown_game()

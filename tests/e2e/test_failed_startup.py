@@ -10,7 +10,7 @@ import time
 import tty
 import unittest
 
-from xsession import BINARY, GameFolder, XSession
+from xsession import BINARY, GameFolder, XSession, game_env
 
 
 def sgr(fg, bg=40, blink=False):
@@ -75,7 +75,7 @@ class FailedStartup(unittest.TestCase):
     def run_in_terminal(self, folder, xs):
         master, slave = pty.openpty()
         tty.setraw(slave)  # the program's bytes arrive unchanged
-        proc = subprocess.Popen([BINARY], cwd=folder, env=xs.env, stdin=slave, stdout=slave,
+        proc = subprocess.Popen([BINARY], cwd=folder, env=game_env(xs.env, folder), stdin=slave, stdout=slave,
                                 stderr=subprocess.DEVNULL)
         os.close(slave)
         out = b""
@@ -143,7 +143,7 @@ class FailedStartup(unittest.TestCase):
 
     def test_without_a_terminal_the_key_wait_returns_at_once(self):
         with XSession(window_manager=False) as xs, GameFolder(files=()) as folder:
-            proc = subprocess.run([BINARY], cwd=folder, env=xs.env, stdin=subprocess.DEVNULL,
+            proc = subprocess.run([BINARY], cwd=folder, env=game_env(xs.env, folder), stdin=subprocess.DEVNULL,
                                   capture_output=True, timeout=20)
             self.assertEqual(proc.returncode, 0)
             out = proc.stdout.decode("utf-8")

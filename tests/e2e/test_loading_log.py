@@ -9,7 +9,7 @@ import tempfile
 import unittest
 
 from test_failed_startup import BANNER, CLOSING, ERROR_LINE, sgr
-from xsession import BINARY, GameFolder, XSession, allegro_config, stop
+from xsession import BINARY, GameFolder, XSession, allegro_config, game_env, stop
 
 # The failed start-ups run under valgrind: nothing may leak, nothing may be
 # read or written out of bounds. The game library's sound drivers keep
@@ -32,7 +32,7 @@ CLOSING_AFTER_LOG = sgr(WHITE) + "".join(CLOSING[1:])
 class LoadingLog(unittest.TestCase):
     def run_until_window(self, xs, folder, home):
         env = dict(xs.env, HOME=home)
-        proc = subprocess.Popen([BINARY], cwd=folder, env=env, stdin=subprocess.DEVNULL,
+        proc = subprocess.Popen([BINARY], cwd=folder, env=game_env(env, folder), stdin=subprocess.DEVNULL,
                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.addCleanup(lambda: proc.poll() is None and proc.kill())
         self.assertTrue(xs.wait_for(lambda: xs.windows() != [], 30), "no window")
@@ -88,7 +88,7 @@ class ResourceThatDoesNotLoad(unittest.TestCase):
                     allegro_config(home, capture=os.path.join(home, "capture.raw"))
                     self.damage(folder, how)
                     proc = subprocess.run(VALGRIND + [BINARY], cwd=folder,
-                                          env=dict(xs.env, HOME=home), stdin=subprocess.DEVNULL,
+                                          env=game_env(xs.env, folder, HOME=home), stdin=subprocess.DEVNULL,
                                           capture_output=True, timeout=300)
                     self.assertEqual(proc.returncode, 0, proc.stderr[-2000:].decode())
                     out = proc.stdout.decode("utf-8")
@@ -112,7 +112,7 @@ class ResourceThatDoesNotLoad(unittest.TestCase):
                     home = tempfile.mkdtemp(prefix="zentrok-home-")
                     self.addCleanup(shutil.rmtree, home, True)
                     allegro_config(home, no_device=True)
-                    proc = subprocess.Popen([BINARY], cwd=folder, env=dict(xs.env, HOME=home),
+                    proc = subprocess.Popen([BINARY], cwd=folder, env=game_env(xs.env, folder, HOME=home),
                                             stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                             stderr=subprocess.DEVNULL)
                     started = xs.wait_for(lambda: proc.poll() is not None or xs.windows(), 30)

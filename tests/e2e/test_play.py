@@ -11,7 +11,7 @@ import unittest
 
 from test_failed_startup import CLOSING
 from xsession import (BINARY, DATA_DIR, GameFolder, Picture, XSession, allegro_config,
-                      capture_levels, game_palette)
+                      capture_levels, game_env, game_palette)
 
 SHOTS = os.environ.get("ZENTROK_SCREENSHOTS")  # keep the pictures here when set
 
@@ -52,7 +52,7 @@ class Play(unittest.TestCase):
             with open(os.path.join(folder, "SCORE.DAT"), "wb") as f:
                 f.write(score_file(-1))
             env = dict(xs.env, HOME=home)
-            proc = subprocess.Popen([BINARY], cwd=folder, env=env, stdin=subprocess.DEVNULL,
+            proc = subprocess.Popen([BINARY], cwd=folder, env=game_env(env, folder), stdin=subprocess.DEVNULL,
                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
             self.addCleanup(lambda: proc.poll() is None and proc.kill())
             self.assertTrue(xs.wait_for(lambda: xs.windows() != [], 30), "no window")

@@ -10,7 +10,7 @@ import time
 import unittest
 
 from xsession import (BINARY, DATA_DIR, GameFolder, Picture, XSession, allegro_config,
-                      game_palette, same_colour)
+                      game_env, game_palette, same_colour)
 
 PREVIEW = os.environ.get("ZENTROK_PREVIEW", "")
 SHOTS = os.environ.get("ZENTROK_SCREENSHOTS")
@@ -60,7 +60,8 @@ class PreviewMatchesGame(unittest.TestCase):
                 home = tempfile.mkdtemp(prefix="zentrok-home-")
                 allegro_config(home, no_device=True)
                 proc = subprocess.Popen([BINARY], cwd=folder,
-                                        env=dict(xs.env, HOME=home), stdin=subprocess.DEVNULL,
+                                        env=game_env(xs.env, folder, HOME=home),
+                                        stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 self.addCleanup(lambda: proc.poll() is None and proc.kill())
                 self.assertTrue(xs.wait_for(lambda: xs.windows() != [], 30), "no window")

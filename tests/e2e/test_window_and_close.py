@@ -8,12 +8,12 @@ import subprocess
 import unittest
 
 from test_failed_startup import CLOSING
-from xsession import BINARY, GameFolder, XSession, stop
+from xsession import BINARY, GameFolder, XSession, game_env, stop
 
 
 class Window(unittest.TestCase):
     def start(self, xs, folder):
-        proc = subprocess.Popen([BINARY], cwd=folder, env=xs.env, stdin=subprocess.DEVNULL,
+        proc = subprocess.Popen([BINARY], cwd=folder, env=game_env(xs.env, folder), stdin=subprocess.DEVNULL,
                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.addCleanup(lambda: proc.poll() is None and proc.kill())
         found = xs.wait_for(lambda: xs.windows() != [], 30)

@@ -115,15 +115,19 @@ def capture_levels(path, rate=44100, window=0.25):
 
 
 class GameFolder:
-    """A temporary copy of the data folder to run the game in, so that its
-    SCORE.DAT is the test's own: every file the build put there (the names
-    are the build's and the game's), or only the files named."""
+    """A temporary copy of the data folder to run the game in, which is also
+    the player's data folder (game_env), so that its SCORE.DAT is the
+    test's own: every file the build put there (the names are the build's
+    and the game's), or only the files named. The path is .../zentrok,
+    inside a folder of the test's."""
 
     def __init__(self, files=None):
         self.files = files
 
     def __enter__(self):
-        self.path = tempfile.mkdtemp(prefix="zentrok-e2e-")
+        self.root = tempfile.mkdtemp(prefix="zentrok-e2e-")
+        self.path = os.path.join(self.root, "zentrok")
+        os.mkdir(self.path)
         files = self.files
         if files is None:
             files = [name for name in os.listdir(DATA_DIR)
@@ -135,7 +139,16 @@ class GameFolder:
         return self.path
 
     def __exit__(self, *exc):
-        shutil.rmtree(self.path, ignore_errors=True)
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def game_env(env, folder, **extra):
+    """The environment that runs the game on a GameFolder: its data read
+    from there, the player's SCORE.DAT kept there, the player's settings
+    in a folder beside it (none unless the test writes one)."""
+    root = os.path.dirname(folder)
+    return dict(env, ZENTROK_DATA=folder, XDG_DATA_HOME=root,
+                XDG_CONFIG_HOME=os.path.join(root, "config"), **extra)
 
 
 def stop(proc, sig=signal.SIGTERM, timeout=10):
@@ -190,3 +203,16 @@ def game_palette(datafile):
 def same_colour(a, b, tolerance=2):
     """The X server's scaling of 6-bit components may round either way."""
     return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+def picture_when(xs, window, test, timeout=15, step=0.1):
+    """Screenshots of the window until test(picture) holds: that picture, or
+    None once the time is up."""
+    end = time.monotonic() + timeout
+    while True:
+        picture = Picture(xs, window)
+        if test(picture):
+            return picture
+        if time.monotonic() > end:
+            return None
+        time.sleep(step)

@@ -9,6 +9,8 @@
 #include "harness_state.h"
 #include "platform/allegro312.h"
 #include "platform/backend.h"
+#include "platform/game_pause.h"
+#include "platform/keyboard_rules.h"
 #include "platform/quit_request.h"
 
 const char* const kBackendName = "test-harness";
@@ -28,6 +30,8 @@ bool system_installed = false;
 bool window = false;
 long sim_clock = 0;
 bool timeout = false;
+bool held_clock = false;
+bool paused_song = false;
 void (*timer_proc)() = nullptr;
 std::deque<int> key_buffer;
 }  // namespace detail
@@ -77,6 +81,7 @@ int z312_install_timer() { return 0; }
 int z312_install_keyboard()
 {
     install_keyboard_hooks(hook_keypressed, hook_readkey);
+    keyboard_rules_start();
     return 0;
 }
 
@@ -144,6 +149,23 @@ void z312_stop_midi()
     event("stop_midi");
 }
 
+void z312_midi_pause()
+{
+    paused_song = true;
+    event("midi_pause");
+}
+
+void z312_midi_resume()
+{
+    paused_song = false;
+    event("midi_resume");
+}
+
+// Simulated time goes on while the clock is held; only the ticks stop.
+void tick_clock_hold(bool held) { held_clock = held; }
+
+void wake_waiting_loop() {}
+
 bool backend_has_window() { return window; }
 
 void backend_wait_begin(int ticks)
@@ -151,13 +173,15 @@ void backend_wait_begin(int ticks)
     throw_if_quit_requested();
     if (on_wait) on_wait(ticks);
     throw_if_quit_requested();
+    pause_service();
 }
 
 void backend_idle()
 {
     throw_if_quit_requested();
+    pause_service();
     ++sim_clock;
-    if (timer_proc) timer_proc();
+    if (timer_proc && !held_clock) timer_proc();
     if (on_tick) on_tick(sim_clock);
     if (sim_clock >= tick_limit) {
         timeout = true;

@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 
+#include "platform/game_pause.h"
+#include "platform/keyboard_rules.h"
+#include "platform/pad_input.h"
 #include "platform/quit_request.h"
 #include "shell/resources.h"
 #include "shell/startup.h"
@@ -26,8 +29,14 @@ void reset()
     sim_clock = 0;
     timeout = false;
     key_buffer.clear();
+    clear_keybuf();  // the library's own buffer, where the pad's presses go
     for (int k = 0; k < KEY_MAX; ++k) key[k] = 0;
     clear_quit_request();
+    keyboard_rules_reset();
+    pause_reset();
+    pad_input_reset();
+    detail::held_clock = false;
+    detail::paused_song = false;
     tick_count = 0;
     midi_pos = -1;
 }
@@ -57,6 +66,22 @@ void hold(int scancode, bool into_buffer)
 void release(int scancode) { key[scancode] = 0; }
 
 size_t keys_waiting() { return key_buffer.size(); }
+
+void key_down(int scancode, int ascii)
+{
+    key[scancode] = -1;
+    if (keyboard_down(scancode) && keyboard_buffer_accepts(scancode))
+        press(keyboard_buffered_scancode(scancode), ascii);
+}
+
+void key_up(int scancode)
+{
+    key[scancode] = 0;
+    keyboard_up(scancode);
+}
+
+bool ticks_held() { return detail::held_clock; }
+bool song_paused() { return detail::paused_song; }
 
 std::vector<int> keys_in_buffer() { return {key_buffer.begin(), key_buffer.end()}; }
 

@@ -41,8 +41,8 @@ extern std::vector<FadeEvent> fades;
 extern std::function<void(int ticks)> on_wait;
 extern std::function<void(long now)> on_tick;
 // Called after every logged machine call, with its name: "play_sample",
-// "play_midi", "stop_midi", "fade_in", "fade_out". The screen is as the game
-// left it at that moment.
+// "play_midi", "stop_midi", "midi_pause", "midi_resume", "fade_in",
+// "fade_out". The screen is as the game left it at that moment.
 extern std::function<void(const char* call)> on_event;
 
 // When false, install_sound fails as it does without a sound card.
@@ -72,6 +72,16 @@ void press(int scancode, int ascii = 0);
 void hold(int scancode, bool into_buffer = true);
 void release(int scancode);
 size_t keys_waiting();
+
+// The keyboard as the real one delivers keys, through the platform's
+// keyboard rules: key_down is a first press or an auto-repeat of a held key
+// (key[] set, the keypress buffered, unless the rules swallow it), key_up
+// lets it go.
+void key_down(int scancode, int ascii = 0);
+void key_up(int scancode);
+// True while the tick clock is held (a pause), and while the song is paused.
+bool ticks_held();
+bool song_paused();
 // The keypresses waiting in the buffer, oldest first.
 std::vector<int> keys_in_buffer();
 

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the Debian package of the game from this source tree.
+#   scripts/make-deb.sh OUT_DIR [BUILD_DIR]
+# Configures BUILD_DIR (default build-deb) for /usr as a package build (the
+# program in /usr/games, as Debian keeps games; its data folder is found
+# beside it, in /usr/share/zentrok),
+# builds the game and its data, installs it into a staging folder and packs
+# OUT_DIR/zentrok_<version>-1_<arch>.deb. Needs dpkg-dev (dpkg-shlibdeps).
+set -euo pipefail
+
+src=$(cd "$(dirname "$0")/.." && pwd)
+out=$(mkdir -p "$1" && cd "$1" && pwd)
+build=$(realpath -m "${2:-$src/build-deb}")
+jobs=$(nproc 2>/dev/null || echo 2)
+
+cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+      -DZENTROK_DATA_DIR="$build/data" -DCMAKE_INSTALL_BINDIR=games \
+      -DZENTROK_PACKAGE=ON -DZENTROK_TESTS=OFF > /dev/null
+cmake --build "$build" -j "$jobs" --target zentrok zentrok_data > /dev/null
+
+upstream=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+version="$upstream-1"
+arch=$(dpkg --print-architecture)
+stage="$build/stage"
+rm -rf "$stage"
+DESTDIR="$stage" cmake --install "$build" > /dev/null
+
+# What Debian expects of a binary package's files: a stripped program,
+# compressed manual page and changelog, the licences beside the docs.
+strip --remove-section=.comment --remove-section=.note --strip-unneeded "$stage/usr/games/zentrok"
+gzip -9n "$stage/usr/share/man/man6/zentrok.6"
+doc="$stage/usr/share/doc/zentrok"
+mkdir -p "$doc"
+{
+  cat "$src/dist/debian/copyright"
+  echo
+  # The fonts' licence, as Debian's fonts-pc states it.
+  awk '/^License: CC-BY-SA-4.0-Int$/{p=1} p&&/^$/{exit} p' /usr/share/doc/fonts-pc/copyright
+} > "$doc/copyright"
+sed "s/@VERSION@/$version/" "$src/dist/debian/changelog.in" | gzip -9n > "$doc/changelog.Debian.gz"
+find "$stage" -type d -exec chmod 0755 {} +
+find "$stage" -type f -exec chmod 0644 {} +
+chmod 0755 "$stage/usr/games/zentrok"
+
+# Runtime dependencies: the libraries the program links (dpkg-shlibdeps
+# wants a debian/control to read), and the instruments the patch list names.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/debian"
+printf 'Source: zentrok\n\nPackage: zentrok\nArchitecture: any\n' > "$work/debian/control"
+shlibs=$(cd "$work" && dpkg-shlibdeps -O "$stage/usr/games/zentrok" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
+depends="$shlibs, freepats"
+
+mkdir -p "$stage/DEBIAN"
+size=$(du -k -s --exclude=DEBIAN "$stage" | cut -f1)
+sed -e "s/@VERSION@/$version/" -e "s/@ARCH@/$arch/" -e "s/@SIZE@/$size/" \
+    -e "s/@DEPENDS@/$depends/" "$src/dist/debian/control.in" > "$stage/DEBIAN/control"
+(cd "$stage" && find usr -type f -print0 | sort -z | xargs -0 md5sum) > "$stage/DEBIAN/md5sums"
+chmod 0644 "$stage/DEBIAN/control" "$stage/DEBIAN/md5sums"
+
+deb="$out/zentrok_${version}_${arch}.deb"
+dpkg-deb --root-owner-group -Zxz --build "$stage" "$deb" > /dev/null
+echo "$deb"

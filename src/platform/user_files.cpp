@@ -1,0 +1,120 @@
+#include "platform/user_files.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/dos_names.h"
+
+namespace {
+constexpr const char* kAppFolder = "zentrok";
+constexpr const char* kSettingsFile = "zentrok.cfg";
+
+std::string home_folder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return home;
+    if (passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && pw->pw_dir[0] == '/')
+        return pw->pw_dir;
+    return "";
+}
+
+bool make_folders(const std::string& dir)
+{
+    for (size_t i = 1; i <= dir.size(); ++i) {
+        if (i < dir.size() && dir[i] != '/') continue;
+        std::string part = dir.substr(0, i);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st {};
+    return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool is_regular(const std::string& path)
+{
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Copies from into to through a file beside it, so that an interrupted copy
+// never leaves a partial file under the final name.
+bool copy_file(const std::string& from, const std::string& to)
+{
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    std::string temp = to + ".XXXXXX";
+    int out = mkstemp(temp.data());
+    bool ok = out >= 0;
+    char buf[4096];
+    ssize_t n = 0;
+    while (ok && (n = read(in, buf, sizeof buf)) > 0) ok = write(out, buf, size_t(n)) == n;
+    ok = ok && n == 0;
+    if (out >= 0) {
+        ok = fchmod(out, 0644) == 0 && ok;
+        ok = close(out) == 0 && ok;
+    }
+    close(in);
+    ok = ok && rename(temp.c_str(), to.c_str()) == 0;
+    if (!ok && out >= 0) unlink(temp.c_str());
+    return ok;
+}
+}  // namespace
+
+std::string xdg_folder(const char* variable_value, const std::string& home, const char* fallback)
+{
+    // The base directory rules: a relative value is invalid and ignored.
+    if (variable_value && variable_value[0] == '/') return variable_value;
+    if (home.empty()) return "";
+    return home + "/" + fallback;
+}
+
+std::string user_data_folder()
+{
+    std::string base = xdg_folder(std::getenv("XDG_DATA_HOME"), home_folder(), ".local/share");
+    return base.empty() ? base : base + "/" + kAppFolder;
+}
+
+std::string settings_file_path()
+{
+    std::string base = xdg_folder(std::getenv("XDG_CONFIG_HOME"), home_folder(), ".config");
+    return base.empty() ? base : base + "/" + kAppFolder + "/" + kSettingsFile;
+}
+
+std::string user_file(const std::string& folder, const char* name,
+                      const std::vector<std::string>& older_folders)
+{
+    if (folder.empty()) return name;  // no home at all: the data folder, as before
+    std::string path = folder + "/" + name;
+    if (!make_folders(folder)) {
+        std::fprintf(stderr, "zentrok: cannot make %s: %s; %s will not be kept\n", folder.c_str(),
+                     std::strerror(errno), name);
+        return path;
+    }
+    if (access(path.c_str(), F_OK) == 0 || errno != ENOENT) return path;
+    for (const std::string& dir : older_folders) {
+        std::string old = dos_name((dir.empty() ? std::string(name) : dir + "/" + name).c_str());
+        if (old == path || !is_regular(old)) continue;
+        if (!copy_file(old, path))
+            std::fprintf(stderr, "zentrok: cannot copy %s to %s: %s\n", old.c_str(), path.c_str(),
+                         std::strerror(errno));
+        break;
+    }
+    return path;
+}
+
+const std::string& score_file_path(const char* name)
+{
+    static const std::string path = [name] {
+        char cwd[4096];
+        std::string current = getcwd(cwd, sizeof cwd) ? cwd : ".";
+        std::string data = data_folder().empty() ? current : data_folder();
+        return user_file(user_data_folder(), name, {data, current});
+    }();
+    return path;
+}

@@ -1,0 +1,186 @@
+#include "shell/command_line.h"
+
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+// ZENTROK_VERSION comes from the build (the project's version).
+
+namespace {
+constexpr const char* kProgram = "zentrok";
+constexpr int kMinScale = 1;
+constexpr int kMaxScale = 8;
+
+// What an option does with its value (empty for an option without one):
+// records it in run, or returns why the value is not accepted.
+using Apply = std::string (*)(const std::string& value, CommandLine& run);
+
+struct Option {
+    const char* name;   // without the leading "--"
+    const char* value;  // the value's name in the help, or nullptr: takes none
+    const char* help;
+    Apply apply;
+};
+
+std::string set(CommandLine& run, const char* key, const std::string& value)
+{
+    run.settings.emplace_back(key, value);
+    return "";
+}
+
+std::string scale(const std::string& value, CommandLine& run)
+{
+    char* end = nullptr;
+    long n = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != 0 || !(value[0] >= '0' && value[0] <= '9') || n < kMinScale ||
+        n > kMaxScale)
+        return "a whole number from " + std::to_string(kMinScale) + " to " +
+               std::to_string(kMaxScale);
+    return set(run, "scale", std::to_string(n));
+}
+
+std::string data(const std::string& value, CommandLine& run)
+{
+    struct stat st {};
+    if (value.empty() || stat(value.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return "a folder";
+    run.data_folder = value;
+    if (value[0] != '/') {
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof cwd)) run.data_folder = std::string(cwd) + "/" + value;
+    }
+    return "";
+}
+
+const Option kOptions[] = {
+    {"fullscreen", nullptr, "play in full screen",
+     [](const std::string&, CommandLine& r) { return set(r, "fullscreen", "yes"); }},
+    {"window", nullptr, "play in a window",
+     [](const std::string&, CommandLine& r) { return set(r, "fullscreen", "no"); }},
+    {"scale", "N", "show each game pixel as N x N screen pixels (1 to 8)", scale},
+    {"aspect", nullptr, "stretch the picture to 4:3, as a monitor of its time showed it",
+     [](const std::string&, CommandLine& r) { return set(r, "aspect", "yes"); }},
+    {"no-aspect", nullptr, "square pixels",
+     [](const std::string&, CommandLine& r) { return set(r, "aspect", "no"); }},
+    {"nosound", nullptr, "no sound effects",
+     [](const std::string&, CommandLine& r) { return set(r, "sound", "no"); }},
+    {"nomusic", nullptr, "no music",
+     [](const std::string&, CommandLine& r) { return set(r, "music", "no"); }},
+    {"data", "DIR", "read the game's data files from DIR", data},
+    {"playback", "FILE", "watch a recorded game again (FILE, or last for the newest)",
+     [](const std::string& v, CommandLine& r) {
+         if (v.empty()) return std::string("a replay file or last");
+         r.playback = v;
+         return std::string();
+     }},
+    {"list-replays", nullptr, "list the kept recordings of your games and exit",
+     [](const std::string&, CommandLine& r) {
+         if (r.action == CommandLine::Action::play) r.action = CommandLine::Action::list_replays;
+         return std::string();
+     }},
+    {"help", nullptr, "show this help and exit",
+     [](const std::string&, CommandLine& r) {
+         if (r.action == CommandLine::Action::play) r.action = CommandLine::Action::help;
+         return std::string();
+     }},
+    {"version", nullptr, "show the version and exit",
+     [](const std::string&, CommandLine& r) {
+         if (r.action == CommandLine::Action::play) r.action = CommandLine::Action::version;
+         return std::string();
+     }},
+};
+
+const Option* find_option(const std::string& name)
+{
+    for (const Option& o : kOptions)
+        if (name == o.name) return &o;
+    return nullptr;
+}
+
+CommandLine failed(std::string message)
+{
+    CommandLine r;
+    r.action = CommandLine::Action::usage_error;
+    r.error = std::move(message);
+    return r;
+}
+}  // namespace
+
+CommandLine parse_command_line(int argc, const char* const* argv)
+{
+    CommandLine run;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--") {
+            if (i + 1 < argc)
+                return failed("unexpected argument '" + std::string(argv[i + 1]) + "'");
+            break;
+        }
+        if (arg.rfind("--", 0) != 0)
+            return failed(arg.size() > 1 && arg[0] == '-' ? "unrecognized option '" + arg + "'"
+                                                          : "unexpected argument '" + arg + "'");
+        size_t eq = arg.find('=');
+        std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
+        const Option* option = find_option(name);
+        if (!option) return failed("unrecognized option '--" + name + "'");
+        std::string value;
+        if (option->value) {
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                return failed("option '--" + name + "' requires an argument " + option->value);
+            }
+        } else if (eq != std::string::npos) {
+            return failed("option '--" + name + "' doesn't allow an argument");
+        }
+        std::string why = option->apply(value, run);
+        if (!why.empty())
+            return failed("invalid argument '" + value + "' for '--" + name + "': not " + why);
+    }
+    return run;
+}
+
+std::string usage_line() { return std::string("Usage: ") + kProgram + " [OPTION]..."; }
+
+std::string usage_hint()
+{
+    return usage_line() + "\nTry '" + kProgram + " --help' for more information.\n";
+}
+
+std::string version_text() { return "Zentrok " ZENTROK_VERSION; }
+
+std::string help_text(const std::string& settings_path, const std::string& user_folder)
+{
+    std::string out = usage_line() +
+                      "\n"
+                      "A single-player arcade shooter: steer your base, shoot the alien ship.\n"
+                      "\nOptions:\n";
+    for (const Option& o : kOptions) {
+        std::string left = std::string("  --") + o.name +
+                           (o.value ? std::string(" ") + o.value : "");
+        out += left + std::string(left.size() < 20 ? 20 - left.size() : 1, ' ') + o.help + "\n";
+    }
+    out +=
+        "Options win over the settings file for this run only.\n"
+        "\nKeys:\n"
+        "  title menu    Up/Down (or Left/Right) move, Enter choose, Tab hall of fame,\n"
+        "                Esc quit\n"
+        "  game          Left, Right move the base, Space fire, Esc end the game,\n"
+        "                F1 255 lives, F2 another song\n"
+        "  name entry    letters, Backspace, Enter; Esc enters \"Anonymous\"\n"
+        "\nFiles:\n"
+        "  data          --data DIR, else $ZENTROK_DATA, else share/zentrok beside the\n"
+        "                program's folder, the installed share/zentrok, the build\n"
+        "                tree's data/, the current folder\n"
+        "  hall of fame  " +
+        (user_folder.empty() ? std::string("SCORE.DAT in the data folder (no home folder)")
+                             : user_folder + "/SCORE.DAT") +
+        "\n"
+        "  settings      " +
+        (settings_path.empty() ? std::string("none (no home folder)") : settings_path) + "\n";
+    return out;
+}
