@@ -109,10 +109,9 @@ int list_replays()
             std::printf("  %-44s  unreadable: %s\n", p.filename().c_str(), error.c_str());
             continue;
         }
-        long seconds = long(r.inputs.size() * 3200 / 1193181);
-        std::printf("  %-44s  %s  score %d  lives %d  ratio %d %%  %ld:%02ld  %s%s\n",
+        std::printf("  %-44s  %s  score %d  lives %d  ratio %d %%  %zu frames  %s%s\n",
                     p.filename().c_str(), date_text(r.start_time, "%Y-%m-%d %H:%M").c_str(),
-                    r.score, r.lives, r.ratio, seconds / 60, seconds % 60,
+                    r.score, r.lives, r.ratio, r.inputs.size(),
                     r.name.empty() ? "(no name)" : r.name.c_str(),
                     (r.flags & kReplayUsedF1) ? "  [F1]" : "");
     }
