@@ -34,6 +34,7 @@ int main(int argc, char** argv)
     if (status >= 0) return status;
     settings_load(settings_file_path());
     for (const auto& [key, value] : options.settings) settings_override(key, value);
+    replay_adjust_settings();
     set_data_folder(locate_data_folder(options.data_folder, kDataFiles[0]));
 
     // A request to quit (window closed, SIGINT, SIGTERM) unwinds whatever

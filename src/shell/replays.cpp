@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "hiscore/hiscore.h"
 #include "platform/replay_session.h"
+#include "platform/settings.h"
 #include "platform/user_files.h"
 #include "shell/startup.h"
 
@@ -26,6 +27,7 @@ constexpr const char* kExtension = ".zkr";
 constexpr int kBadReplay = 2;  // exit status for a replay that cannot be read
 
 bool watching = false;
+bool watched_without_music = false;
 std::string watched_path;
 std::array<HISCORE, kHiscoreEntries> table_at_start{};
 
@@ -140,6 +142,7 @@ int start_playback(std::string path)
                      r.build.c_str(), replay_build_identity().c_str());
     watching = true;
     watched_path = path;
+    watched_without_music = !(r.flags & kReplayMusic);
     replay_play(r, true);
     return -1;
 }
@@ -183,6 +186,11 @@ int start_replays(const std::string& playback)
                         save_finished_game);
     replay_record_hashes(std::getenv("ZENTROK_REPLAY_FRAME_HASHES") != nullptr);
     return -1;
+}
+
+void replay_adjust_settings()
+{
+    if (watching && watched_without_music) settings_override("music", "no");
 }
 
 bool replay_watching() { return watching; }

@@ -18,6 +18,9 @@ int list_replays();
 // playback of it; returns 2 after naming what is wrong with it. Without:
 // every game of the run is recorded. -1 when the run goes on.
 int start_replays(const std::string& playback);
+// After the settings are read: a game recorded without music is watched
+// without it too (its song steps started nothing then).
+void replay_adjust_settings();
 // True when this run watches a replay instead of showing the menu.
 bool replay_watching();
 // After the closing screen: how a watched replay went, on standard error.

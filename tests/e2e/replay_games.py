@@ -40,10 +40,10 @@ def focus(xs, timeout=30):
     return window
 
 
-def play(xs, folder, home, moves, name="TESTER", **extra_env):
+def play(xs, folder, home, moves, name="TESTER", args=(), **extra_env):
     """Menu -> game played with the moves -> Esc -> game over -> the name when
     the score enters the table -> menu -> quit. Returns the exit status."""
-    proc = subprocess.Popen([BINARY], cwd=folder, env=run_env(xs, home, **extra_env),
+    proc = subprocess.Popen([BINARY, *args], cwd=folder, env=run_env(xs, home, **extra_env),
                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     try:
