@@ -5,6 +5,8 @@
 #include "shell/sound_effect.h"
 #include "hiscore/hall_of_fame_screen.h"
 #include "hiscore/hiscore.h"
+#include "platform/quit_request.h"
+#include "platform/user_files.h"
 #include "shell/resources.h"
 #include "shell/startup.h"
 
@@ -31,11 +33,18 @@ void end_of_game()
 {
     if (hiscore_qualifies(hall_of_fame, score)) {
         char name[kNameLength + 1] = {};
-        draw_name_prompt();
-        play_sound_effect(snd_hiscore);
+        if (!quit_requested()) {
+            draw_name_prompt();
+            play_sound_effect(snd_hiscore);
+        }
+        // Ends at once after a request to quit, with the name typed so far.
         enter_name(kNameX, kNameY, kNameColour, name, kNameLength);
         hiscore_insert(hall_of_fame, name, score, hit_ratio());
+        // On the disk at once: a kill or a crash later loses nothing entered.
+        hiscore_save(hall_of_fame, score_file_path(score_file_name).c_str());
+        throw_if_quit_requested();
         show_hall_of_fame(hall_of_fame);
     }
+    throw_if_quit_requested();
     fade_out(kFadeSpeed);
 }

@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "game/stars.h"
 #include "hiscore/game_over.h"
+#include "platform/quit_request.h"
 #include "platform/screen_tag.h"
 #include "shell/resources.h"
 #include "shell/screen_size.h"
@@ -140,7 +141,13 @@ void play_game()
         draw_first_picture();
         fade_in(game_pal, kFadeSpeed);
         play_sound_effect(snd_army);
-        while (!play_frame()) {
+        // A request to quit ends the game where it stands, as Esc would:
+        // the screens after it see the request and end at once, and a score
+        // that qualifies still enters the hall of fame.
+        try {
+            while (!play_frame()) {
+            }
+        } catch (const QuitRequest&) {
         }
     }
     game_over_screen();

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/allegro312.h"
+#include "platform/quit_request.h"
 #include "platform/screen_tag.h"
 #include "shell/resources.h"
 #include "shell/screen_size.h"
@@ -41,11 +42,9 @@ constexpr int kTorchFrames = 3;
 constexpr int kLeftTorchX = 20;
 constexpr int kRightTorchX = 290;
 constexpr int kTorchY = 50;
-}  // namespace
 
-void game_over_screen()
+void show_game_over()
 {
-    ScreenScope running(Screen::game_over);
     for (const CENTRED_TEXT& t : kTexts)
         textout_centre(screen, t.big ? font_big : font_small, t.text, t.centre_x, t.y, t.colour);
     play_sound_effect(snd_theend);
@@ -67,4 +66,17 @@ void game_over_screen()
         if (keypressed()) key_seen = true;
         wait_ticks_and_reset(kTorchTicks);
     } while (!key_seen);
+}
+}  // namespace
+
+void game_over_screen()
+{
+    ScreenScope running(Screen::game_over);
+    // After a request to quit the screen ends at once; the request stays
+    // pending for the name entry and the shutdown.
+    if (quit_requested()) return;
+    try {
+        show_game_over();
+    } catch (const QuitRequest&) {
+    }
 }

@@ -1,10 +1,13 @@
 #include "hiscore/hall_of_fame_screen.h"
 
+#include "hiscore/hall_of_fame_draw.h"
+
 #include <algorithm>
-#include <array>
 #include <cstring>
+#include <string>
 
 #include "platform/allegro312.h"
+#include "platform/quit_request.h"
 #include "platform/screen_tag.h"
 #include "shell/resources.h"
 #include "shell/screen_size.h"
@@ -14,55 +17,25 @@
 
 namespace {
 
-struct PLACED_TEXT {
-    const char* text;
-    int x, y, colour;
-};
-constexpr std::array<PLACED_TEXT, 4> kHeadings = {{
-    {"Hi-Score", 120, 0, 15},
-    {"Name", 10, 20, 14},
-    {"Score", 150, 20, 11},
-    {"Kill ratio", 230, 20, 12},
-}};
-
-constexpr int kFirstRowY = 40;
-constexpr int kRowStep = 15;
-constexpr int kNameX = 10;
-constexpr int kScoreX = 160;
-constexpr int kRatioX = 240;
-// Row 0's colours; each lower row takes the palette entry below.
-constexpr int kNameColour = 64;
-constexpr int kScoreColour = 63;
-constexpr int kRatioColour = 62;
-constexpr int kShadowOffset = 2;
-constexpr int kShadowColour = 0;
-
 constexpr int kShowTicks = 150;    // the least time the table stays up
 constexpr int kClosingTicks = 50;  // the pause after the key
 
 constexpr char kAnonymous[] = "Anonymous";
 
-void draw_row(const HISCORE& entry, int x_offset, int y, int name_colour, int score_colour,
-              int ratio_colour)
+// Bounded by max_len like typing, so the buffer is never overrun.
+void copy_anonymous(char* name, int max_len)
 {
-    // A name is drawn as it is: it comes from the player or from the file,
-    // whose field may lack its zero byte.
-    textout(draw_target, font_small, hiscore_name(entry).data(), kNameX + x_offset, y, name_colour);
-    textprintf(draw_target, font_small, kScoreX + x_offset, y, score_colour, "%d", entry.score);
-    textprintf(draw_target, font_small, kRatioX + x_offset, y, ratio_colour, "%d %c", entry.ratio, '%');
+    const size_t n = std::min(std::strlen(kAnonymous), size_t(std::max(max_len, 0)));
+    std::memcpy(name, kAnonymous, n);
+    name[n] = 0;
 }
+
 }  // namespace
 
 void show_hall_of_fame(const HISCORE* table)
 {
     ScreenScope running(Screen::hall_of_fame);
-    blit(img_score, draw_target, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
-    for (const PLACED_TEXT& t : kHeadings) textout(draw_target, font_small, t.text, t.x, t.y, t.colour);
-    for (int i = 0; i < kHiscoreEntries; ++i) {
-        const int y = kFirstRowY + kRowStep * i;
-        draw_row(table[i], kShadowOffset, y + kShadowOffset, kShadowColour, kShadowColour, kShadowColour);
-        draw_row(table[i], 0, y, kNameColour - i, kScoreColour - i, kRatioColour - i);
-    }
+    draw_hall_of_fame(table);
     blit(draw_target, screen, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
 
     wait_ticks(kShowTicks);
@@ -76,6 +49,10 @@ void show_hall_of_fame(const HISCORE* table)
 void enter_name(int x, int y, int colour, char* name, int max_len)
 {
     ScreenScope running(Screen::name_entry);
+    if (quit_requested()) {
+        copy_anonymous(name, max_len);
+        return;
+    }
     clear_keybuf();
     int length = 0;
     name[length] = 0;
@@ -87,16 +64,20 @@ void enter_name(int x, int y, int colour, char* name, int max_len)
         textout(screen, font_small, name, x, y, colour);
         textout(screen, font_small, "<", x + text_length(font_small, name), y, colour);
 
-        const int k = readkey();
+        int k = 0;
+        try {
+            k = readkey();
+        } catch (const QuitRequest&) {
+            // A request to quit ends the entry with what was typed so far.
+            if (name[0] == 0) copy_anonymous(name, max_len);
+            return;
+        }
         play_sound_effect(snd_posuv);
         const int scancode = k >> 8;
         if (scancode == KEY_BACKSPACE) {
             if (length > 0) name[--length] = 0;
         } else if (scancode == KEY_ESC) {
-            // Bounded by max_len like typing, so the buffer is never overrun.
-            const size_t n = std::min(std::strlen(kAnonymous), size_t(std::max(max_len, 0)));
-            std::memcpy(name, kAnonymous, n);
-            name[n] = 0;
+            copy_anonymous(name, max_len);
             break;
         } else if (scancode == KEY_ENTER) {
             break;

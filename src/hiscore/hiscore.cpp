@@ -1,17 +1,11 @@
 #include "hiscore/hiscore.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "platform/allegro312.h"
+#include "hiscore/score_file_io.h"
 #include "platform/dos_names.h"
 
 HISCORE hall_of_fame[kHiscoreEntries];
@@ -79,58 +73,94 @@ void copy_name(char (&field)[kHiscoreNameBytes], const char* name)
     std::memcpy(field, name, n < kHiscoreNameBytes ? n + 1 : n);
 }
 
-bool write_all(int fd, const unsigned char* data, size_t size)
+// What this run last read from or wrote to the score file of one table, and
+// the entries it has made since: a save that finds the file changed by
+// another copy of the game applies those entries again over the file's
+// table instead of writing its own over it.
+struct SYNC {
+    const HISCORE* table = nullptr;
+    std::string path;
+    bool had_file = false;
+    FileBytes seen;                       // the file's bytes as last read or written
+    HISCORE snapshot[kHiscoreEntries]{};  // the table as it was then
+    std::vector<HISCORE> entered;         // inserted since
+};
+// One per table (the game has one; tests run two copies in one process).
+std::vector<SYNC> syncs;
+std::string save_problem;
+
+SYNC* sync_of(const HISCORE* table)
 {
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        size -= size_t(n);
-    }
-    return true;
+    for (SYNC& s : syncs)
+        if (s.table == table) return &s;
+    return nullptr;
 }
 
-// Where the bytes of `path` really live: through a symbolic link to its
-// target, so that a score file kept elsewhere stays there.
-std::string real_target(const std::string& path)
+void forget_sync(const HISCORE* table)
 {
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved)) return resolved;
-    return path;
+    syncs.erase(std::remove_if(syncs.begin(), syncs.end(),
+                               [table](const SYNC& s) { return s.table == table; }),
+                syncs.end());
 }
 
-// The mode a new file gets from a plain create, or the old file's mode.
-mode_t mode_for(const std::string& path)
+SYNC& remember(HISCORE* table, const std::string& path, bool had_file, const FileBytes& bytes)
 {
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-    mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
+    SYNC* s = sync_of(table);
+    if (!s) s = &syncs.emplace_back();
+    s->table = table;
+    s->path = path;
+    s->had_file = had_file;
+    s->seen = bytes;
+    std::memcpy(s->snapshot, table, sizeof s->snapshot);
+    s->entered.clear();
+    return *s;
 }
 
-// Writes the bytes to a new file beside path and renames it over path, so a
-// refused open, a short write or a failed close leaves the old file whole.
-void replace_file(const std::string& path, const unsigned char* data, size_t size)
+// Lays a file's bytes over the table: a short file replaces only the bytes it
+// has, the header is skipped and never compared.
+void lay_over(HISCORE* table, const FileBytes& file)
 {
-    std::string target = real_target(path);
-    // A file the player may not write stays as it is, as it would with a
-    // write in place.
-    if (faccessat(AT_FDCWD, target.c_str(), F_OK, 0) == 0 &&
-        faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-        return;
-    std::string temp = target + ".XXXXXX";
-    int fd = mkstemp(&temp[0]);
-    if (fd < 0) return;
-    bool ok = fchmod(fd, mode_for(target)) == 0 && write_all(fd, data, size) && fsync(fd) == 0;
-    ok = (close(fd) == 0) && ok;
-    if (!ok || rename(temp.c_str(), target.c_str()) != 0) unlink(temp.c_str());
+    if (file.size() <= size_t(kHeaderBytes)) return;
+    TableBytes bytes = encode(table);
+    std::memcpy(bytes.data(), file.data() + kHeaderBytes, file.size() - kHeaderBytes);
+    decode(bytes, table);
+}
+
+void say(const FILE_PROBLEM& problem)
+{
+    save_problem = problem ? "Scores not saved: " + problem.reason : std::string();
+}
+
+void insert_entry(HISCORE* table, const char* name, int32_t score, int32_t ratio);
+
+// Under the lock: when another copy has written the file since this run last
+// saw it, the table becomes the file's table with this run's new entries
+// inserted again.
+void merge_with_file(HISCORE* table, const std::string& path, const std::string& target)
+{
+    FileBytes now;
+    const bool has_file = read_regular_file(target, kFileBytes, now) == ReadResult::read;
+    SYNC* s = sync_of(table);
+    if (!s || s->path != path) return;
+    if (has_file == s->had_file && now == s->seen) return;
+    HISCORE merged[kHiscoreEntries];
+    std::memcpy(merged, s->snapshot, sizeof merged);
+    lay_over(merged, now);
+    const std::vector<HISCORE> entered = s->entered;
+    // The next merge starts from the file as it is now, this run's entries
+    // still to be applied until a save has written them.
+    SYNC& next = remember(table, path, has_file, now);
+    std::memcpy(next.snapshot, merged, sizeof merged);
+    next.entered = entered;
+    for (const HISCORE& e : entered) insert_entry(merged, hiscore_name(e).data(), e.score, e.ratio);
+    std::memcpy(table, merged, sizeof merged);
 }
 }  // namespace
 
 void hiscore_reset(HISCORE* table)
 {
+    forget_sync(table);
+    save_problem.clear();
     for (int i = 0; i < kHiscoreEntries; ++i) {
         copy_name(table[i].name, kDefaultName);
         table[i].score = 0;
@@ -140,28 +170,39 @@ void hiscore_reset(HISCORE* table)
 
 void hiscore_load(HISCORE* table, const char* path)
 {
-    PACKFILE* f = pack_fopen(path, "r");
-    if (!f) return;
-    unsigned char header[kHeaderBytes];
-    pack_fread(header, kHeaderBytes, f);  // never compared
-    // A short file replaces only the bytes it has; the rest keep the table's.
-    TableBytes bytes = encode(table);
-    pack_fread(bytes.data(), kTableBytes, f);
-    // After a failed read the packfile layer goes on handing out whatever its
-    // buffer held before: such a file counts as one that would not open.
-    bool failed = pack_ferror(f) != 0;
-    pack_fclose(f);
-    if (!failed) decode(bytes, table);
+    const std::string name = dos_name(path);
+    const std::string target = real_target(name);
+    remove_stale_saves(target);
+    FileBytes file;
+    const ReadResult r = read_regular_file(target, kFileBytes, file);
+    // A FIFO, a device or a folder is neither read nor ever replaced: the
+    // table keeps its defaults and the player is told.
+    if (r == ReadResult::not_regular) say({"not a regular file"});
+    if (r == ReadResult::read) lay_over(table, file);
+    remember(table, path, r == ReadResult::read, file);
 }
 
-void hiscore_save(const HISCORE* table, const char* path)
+void hiscore_save(HISCORE* table, const char* path)
 {
-    std::array<unsigned char, kFileBytes> file{};
+    const std::string target = real_target(dos_name(path));
+    // A file that cannot be replaced is refused before a lock file is made.
+    if (FILE_PROBLEM refused = check_replaceable(target)) {
+        say(refused);
+        return;
+    }
+    ScoreLock lock(target);
+    merge_with_file(table, path, target);
+
+    FileBytes file(kFileBytes);
     std::memcpy(file.data(), kHeader, kHeaderBytes);
     TableBytes bytes = encode(table);
     std::memcpy(file.data() + kHeaderBytes, bytes.data(), kTableBytes);
-    replace_file(dos_name(path), file.data(), file.size());
+    const FILE_PROBLEM problem = replace_file(target, file);
+    say(problem);
+    if (!problem) remember(table, path, true, file);
 }
+
+const std::string& hiscore_save_problem() { return save_problem; }
 
 bool hiscore_qualifies(const HISCORE* table, int32_t score)
 {
@@ -169,6 +210,20 @@ bool hiscore_qualifies(const HISCORE* table, int32_t score)
 }
 
 void hiscore_insert(HISCORE* table, const char* name, int32_t score, int32_t ratio)
+{
+    if (!hiscore_qualifies(table, score)) return;
+    insert_entry(table, name, score, ratio);
+    if (SYNC* s = sync_of(table)) {
+        HISCORE e{};
+        std::memcpy(e.name, name, strnlen(name, kHiscoreNameBytes));
+        e.score = score;
+        e.ratio = ratio;
+        s->entered.push_back(e);
+    }
+}
+
+namespace {
+void insert_entry(HISCORE* table, const char* name, int32_t score, int32_t ratio)
 {
     int p = place_for(table, score);
     if (p >= kHiscoreEntries) return;
@@ -181,6 +236,7 @@ void hiscore_insert(HISCORE* table, const char* name, int32_t score, int32_t rat
     table[p].score = score;
     table[p].ratio = ratio;
 }
+}  // namespace
 
 HISCORE_NAME hiscore_name(const HISCORE& entry)
 {

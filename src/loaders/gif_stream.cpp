@@ -94,9 +94,9 @@ BITMAP* read_gif_stream(PACKFILE* f, RGB* pal)
     pack_fseek(f, version_bytes);
 
     const int width = pack_igetw(f), height = pack_igetw(f);
-    // A screen without pixels, or with more than the library's int-sized
-    // arithmetic can allocate, cannot become a bitmap.
-    if (width <= 0 || height <= 0 || long(width) * height > INT_MAX) return nullptr;
+    // A screen without pixels cannot become a bitmap; one of more pixels than
+    // any picture of the game by far is refused before it is allocated.
+    if (width <= 0 || height <= 0 || long(width) * height > gif_largest_screen_pixels) return nullptr;
     BITMAP* bmp = create_bitmap_ex(8, width, height);
     if (!bmp) return nullptr;
     clear(bmp);

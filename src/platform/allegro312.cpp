@@ -3,8 +3,10 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "platform/backend.h"
+#include "platform/datafile_check.h"
 #include "platform/dos_names.h"
 #include "platform/keyboard_rules.h"
 #include "platform/terminal_key.h"
@@ -56,11 +58,31 @@ int z312_readkey()
     return readkey();
 }
 
+namespace {
+// A "FILE#Object" name whose datafile does not pass the layout check: the
+// library's lookup is not trusted with it.
+bool unsafe_object(const std::string& name)
+{
+    const size_t hash = name.find('#');
+    return hash != std::string::npos && !datafile_file_ok(name.substr(0, hash).c_str());
+}
+}  // namespace
+
 PACKFILE* z312_pack_fopen(const char* name, const char* mode)
 {
-    return pack_fopen(dos_name(name).c_str(), mode);
+    const std::string path = dos_name(name);
+    if (mode && mode[0] == 'r' && unsafe_object(path)) return nullptr;
+    return pack_fopen(path.c_str(), mode);
 }
 
-SAMPLE* z312_load_wav(const char* name) { return load_wav(dos_name(name).c_str()); }
+SAMPLE* z312_load_wav(const char* name)
+{
+    const std::string path = dos_name(name);
+    return unsafe_object(path) ? nullptr : load_wav(path.c_str());
+}
 
-MIDI* z312_load_midi(const char* name) { return load_midi(dos_name(name).c_str()); }
+MIDI* z312_load_midi(const char* name)
+{
+    const std::string path = dos_name(name);
+    return unsafe_object(path) ? nullptr : load_midi(path.c_str());
+}

@@ -15,6 +15,8 @@
 #define ALLEGRO_NO_COMPATIBILITY
 #include <allegro.h>
 
+#include <cstdint>
+
 // ---- names that 4.4 renamed --------------------------------------------------
 typedef PALETTE PALLETE;
 #define black_pallete black_palette
@@ -24,6 +26,25 @@ typedef PALETTE PALLETE;
 #define unselect_pallete unselect_palette
 
 inline void clear(BITMAP* bmp) { clear_bitmap(bmp); }
+
+// ---- fixed point ------------------------------------------------------------
+// The library's itofix shifts the int left, which is undefined for the
+// negative coordinates the game hands it (a star at y -30, the alien at
+// x -50). The same bits, by shifting the unsigned pattern: x * 65536 modulo
+// 2^32, as two's complement.
+inline fixed z312_itofix(int x) { return fixed(uint32_t(x) << 16); }
+#define itofix z312_itofix
+
+// The library's inline rotate_sprite converts the corner the same undefined
+// way; this is that inline with the conversion above, the same call to the
+// bitmap's driver with the same values.
+inline void z312_rotate_sprite(BITMAP* bmp, BITMAP* sprite, int x, int y, fixed angle)
+{
+    bmp->vtable->pivot_scaled_sprite_flip(bmp, sprite, z312_itofix(x) + (sprite->w * 0x10000) / 2,
+                                          z312_itofix(y) + (sprite->h * 0x10000) / 2,
+                                          sprite->w << 15, sprite->h << 15, angle, 0x10000, FALSE);
+}
+#define rotate_sprite z312_rotate_sprite
 
 // ---- state-based text output ------------------------------------------------
 // text_mode sets the background of every later text call: -1 leaves the

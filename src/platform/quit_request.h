@@ -8,8 +8,8 @@ struct QuitRequest {};
 
 // Safe to call from a signal handler or another thread.
 void request_quit();
-// Nothing calls it yet: the waits throw instead. Kept for a screen that must
-// finish its own work before it unwinds (a save, a fade).
+// The screens after a game look at it: each ends at once while a request is
+// pending, so that a qualifying score is still entered and saved.
 bool quit_requested();
 // Throws QuitRequest when a request is pending.
 void throw_if_quit_requested();

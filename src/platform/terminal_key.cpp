@@ -13,6 +13,8 @@ int terminal_wait_key()
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    // Keys typed before the prompt appeared must not end the wait at once.
+    tcflush(STDIN_FILENO, TCIFLUSH);
 
     unsigned char c = 0;
     ssize_t n = read(STDIN_FILENO, &c, 1);  // a signal ends the wait (EINTR)

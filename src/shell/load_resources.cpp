@@ -1,6 +1,7 @@
 // Loading every resource at start-up, with its progress log, and freeing it
 // all at shutdown.
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "hiscore/hiscore.h"
@@ -8,6 +9,7 @@
 #include "loaders/truetype_font.h"
 #include "platform/bios_clock.h"
 #include "platform/console.h"
+#include "shell/catalogue_names.h"
 #include "platform/settings.h"
 #include "platform/user_files.h"
 #include "shell/resources.h"
@@ -28,44 +30,36 @@ const FontEntry kFonts[] = {
     {"Zentrok1.dat", 25, &font_big, "2"},
 };
 
+// In the order of kImageObjects, whose names they take.
 struct ImageEntry {
-    const char* object;
     BITMAP** global;
     const char* mark;
 };
 const ImageEntry kImages[] = {
-    {"Base1", &player_base.bmp, ">"},   {"Rocket1", &img_rocket1, "+"},
-    {"Rocket2", &img_rocket2, "+"},     {"Alien1", &img_alien1, "+"},
-    {"Alien2", &img_alien2, "+"},       {"Star1", &img_star[0], "+"},
-    {"Star2", &img_star[1], "+"},       {"Star3", &img_star[2], "+"},
-    {"Hviezda", &img_hviezda, "+"},     {"Fire", &img_fire, "+"},
-    {"Fakla1", &img_fakla[0], "+"},     {"Fakla2", &img_fakla[1], "+"},
-    {"Fakla3", &img_fakla[2], "+"},     {"Lekar", &img_lekar, "+"},
-    {"Minca", &img_minca, "+"},         {"Logo", &title_logo.bmp, "+"},
-    {"Intro", &img_intro, "+"},         {"Score", &img_score, "<"},
+    {&player_base.bmp, ">"}, {&img_rocket1, "+"},  {&img_rocket2, "+"},  {&img_alien1, "+"},
+    {&img_alien2, "+"},      {&img_star[0], "+"},  {&img_star[1], "+"},  {&img_star[2], "+"},
+    {&img_hviezda, "+"},     {&img_fire, "+"},     {&img_fakla[0], "+"}, {&img_fakla[1], "+"},
+    {&img_fakla[2], "+"},    {&img_lekar, "+"},    {&img_minca, "+"},    {&title_logo.bmp, "+"},
+    {&img_intro, "+"},       {&img_score, "<"},
 };
+static_assert(std::size(kImages) == kImageObjects.size(), "one entry per image object");
 
+// In the order of kSampleObjects.
 struct SampleEntry {
-    const char* object;
     SAMPLE** global;
     const char* mark;
 };
 const SampleEntry kSamples[] = {
-    {"Rocket", &snd_rocket, "*"}, {"Hitbase", &snd_hitbase, "-"}, {"Send", &snd_send, "="},
-    {"Hit", &snd_hit, "{"},       {"Theend", &snd_theend, ":"},   {"Army", &snd_army, "-"},
-    {"Heal", &snd_heal, ")"},     {"Coin", &snd_coin, "K"},       {"Posuv", &snd_posuv, " :"},
-    {"Vyber", &snd_vyber, "-"},   {"HiScore", &snd_hiscore, "D"},
+    {&snd_rocket, "*"}, {&snd_hitbase, "-"}, {&snd_send, "="},  {&snd_hit, "{"},
+    {&snd_theend, ":"}, {&snd_army, "-"},    {&snd_heal, ")"},  {&snd_coin, "K"},
+    {&snd_posuv, " :"}, {&snd_vyber, "-"},   {&snd_hiscore, "D"},
 };
+static_assert(std::size(kSamples) == kSampleObjects.size(), "one entry per sample object");
 
-struct SongEntry {
-    const char* object;
-    const char* mark;  // none after the last
-};
-const SongEntry kSongs[5] = {
-    {"Music1", "o"}, {"Music2", "O"}, {"Music3", "o"}, {"Music4", "."}, {"Music5", ""},
-};
+// The progress mark after each song, none after the last.
+constexpr const char* kSongMarks[kSongObjects.size()] = {"o", "O", "o", ".", ""};
 
-std::string object_name(const char* object) { return std::string("Zentrok.dat#") + object; }
+std::string object_name(const char* object) { return std::string(kDatafileName) + "#" + object; }
 
 // A resource that did not load ends the start-up, as a missing data file
 // does: drawing with a null image or font later would crash.
@@ -127,10 +121,11 @@ bool load_all()
     hiscore_load(hall_of_fame, score_file_path(score_file_name).c_str());
 
     cprintf("Loading images ");
-    for (const ImageEntry& i : kImages) {
-        *i.global = read_gif_bitmap(object_name(i.object).c_str(), game_pal);
-        if (failed(*i.global, object_name(i.object))) return false;
-        cprintf(i.mark);
+    for (size_t n = 0; n < kImageObjects.size(); ++n) {
+        const std::string name = object_name(kImageObjects[n]);
+        *kImages[n].global = read_gif_bitmap(name.c_str(), game_pal);
+        if (failed(*kImages[n].global, name)) return false;
+        cprintf(kImages[n].mark);
     }
     console_line("");
 
@@ -148,10 +143,11 @@ bool load_all()
     textcolor(kWhite);
     if (sound_enabled) {
         cprintf("OK ! I'm loading sounds ");
-        for (const SampleEntry& s : kSamples) {
-            *s.global = load_wav(object_name(s.object).c_str());
-            if (failed(*s.global, object_name(s.object))) return false;
-            cprintf(s.mark);
+        for (size_t n = 0; n < kSampleObjects.size(); ++n) {
+            const std::string name = object_name(kSampleObjects[n]);
+            *kSamples[n].global = load_wav(name.c_str());
+            if (failed(*kSamples[n].global, name)) return false;
+            cprintf(kSamples[n].mark);
         }
     }
     console_line("");
@@ -159,10 +155,11 @@ bool load_all()
     if (music_enabled) {
         load_midi_patches();
         cprintf("Loading music...");
-        for (int i = 0; i < 5; ++i) {
-            songs[i] = load_midi(object_name(kSongs[i].object).c_str());
-            if (failed(songs[i], object_name(kSongs[i].object))) return false;
-            cprintf(kSongs[i].mark);
+        for (size_t i = 0; i < kSongObjects.size(); ++i) {
+            const std::string name = object_name(kSongObjects[i]);
+            songs[i] = load_midi(name.c_str());
+            if (failed(songs[i], name)) return false;
+            cprintf(kSongMarks[i]);
         }
         set_volume(255, 175);
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "hiscore/hiscore.h"
 #include "platform/console.h"
 #include "platform/game_pause.h"
 #include "shell/resources.h"
@@ -122,6 +123,14 @@ void shutdown_game()
     allegro_exit();
     print_exit_screen(kProgramText);
     if (load_failed) cprintf("!!!!! ERROR WITH INITIALIZATION - DOWNLOAD CORRECT VERSION !!!!");
+    // Scores that could not be kept are said once more where the player
+    // looks last, below the closing screen.
+    const std::string& problem = hiscore_save_problem();
+    if (!load_failed && !problem.empty()) {
+        textcolor(kLightRed);
+        console_line(problem.c_str());
+        textcolor(kLightGrey);
+    }
 }
 
 void print_exit_screen(const char* program_text)

@@ -72,9 +72,11 @@ class FailedStartup(unittest.TestCase):
         (("ZENTROK1.DAT", "ZENTROK2.DAT"), "ZENTROK.DAT"),
     ]
 
-    def run_in_terminal(self, folder, xs):
+    def run_in_terminal(self, folder, xs, typed_ahead=b""):
         master, slave = pty.openpty()
         tty.setraw(slave)  # the program's bytes arrive unchanged
+        # Keys typed before the prompt wait in the terminal's input.
+        os.write(master, typed_ahead)
         proc = subprocess.Popen([BINARY], cwd=folder, env=game_env(xs.env, folder), stdin=slave, stdout=slave,
                                 stderr=subprocess.DEVNULL)
         os.close(slave)
@@ -118,6 +120,12 @@ class FailedStartup(unittest.TestCase):
                     self.assertEqual(out, expected)
                     with open(score, "rb") as f:
                         self.assertEqual(f.read(), b"001 untouched")
+
+    def test_keys_typed_before_the_prompt_do_not_end_the_wait(self):
+        with XSession(window_manager=False) as xs, GameFolder(files=()) as folder:
+            out = self.run_in_terminal(folder, xs, typed_ahead=b"abc\r")
+            self.assertEqual(out, startup_text("ZENTROK.DAT") + "".join(CLOSING) + ERROR_LINE +
+                             RESTORE)
 
     def test_closing_screen_widths(self):
         lines = closing_lines("".join(CLOSING))

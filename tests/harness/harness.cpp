@@ -2,6 +2,8 @@
 #include "harness_state.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "platform/game_pause.h"
 #include "platform/keyboard_rules.h"
@@ -91,11 +93,17 @@ bool run(const std::function<void()>& screen)
 {
     try {
         screen();
-        return true;
     } catch (const QuitRequest&) {
         clear_quit_request();
         return false;
     }
+    // A screen that ends at once on a request to quit returns normally: the
+    // request stopped it all the same.
+    if (quit_requested()) {
+        clear_quit_request();
+        return false;
+    }
+    return true;
 }
 
 void place_random(unsigned n)

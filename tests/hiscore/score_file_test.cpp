@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -42,7 +43,8 @@ TEST_F(ScoreFile, FreshStartWritesTheDefaultFile)
     Bytes file = read_file("SCORE.DAT");
     ASSERT_EQ(file.size(), 243u);
     EXPECT_EQ(file, score_file(std::vector<Bytes>(10, default_record())));
-    EXPECT_EQ(listing(), std::vector<std::string>{"SCORE.DAT"});
+    // Beside it the lock file that the saves of two copies take turns on.
+    EXPECT_EQ(listing(), (std::vector<std::string>{"SCORE.DAT", "SCORE.DAT.lock"}));
 }
 
 TEST_F(ScoreFile, SaveThenLoadKeepsEveryByte)
@@ -135,7 +137,7 @@ TEST_F(ScoreFile, NamesMatchWithoutRegardToCase)
 
     table[0].score = 1001;
     hiscore_save(table, "SCORE.DAT");
-    EXPECT_EQ(listing(), std::vector<std::string>{"score.dat"});
+    EXPECT_EQ(listing(), (std::vector<std::string>{"score.dat", "score.dat.lock"}));
     EXPECT_EQ(read_file("score.dat")[3], 0xE9);  // 1001 = 0x3E9
 }
 
@@ -157,7 +159,7 @@ TEST_F(ScoreFile, ReplacingKeepsTheFilesModeAndLink)
     hiscore_save(table, "SCORE.DAT");
     EXPECT_TRUE(fs::is_symlink("SCORE.DAT"));
     EXPECT_EQ(read_file("keep/scores").size(), 243u);
-    EXPECT_EQ(listing("keep"), std::vector<std::string>{"scores"});
+    EXPECT_EQ(listing("keep"), (std::vector<std::string>{"scores", "scores.lock"}));
 }
 
 TEST_F(ScoreFile, AFailedSaveKeepsTheOldFile)
@@ -188,16 +190,14 @@ TEST_F(ScoreFile, AFailedSaveKeepsTheOldFile)
              setrlimit(RLIMIT_FSIZE, &saved_limit);
              signal(SIGXFSZ, SIG_DFL);
          }},
-        // Nothing may be created in the folder.
-        {"read-only folder", "ro/SCORE.DAT", [] { fs::permissions("ro", fs::perms(0555)); },
-         [] { fs::permissions("ro", fs::perms(0755)); }},
+        // A folder where nothing may be created gets the file rewritten in
+        // place instead (kept_scores_test).
         // A file that may not be written is not replaced either.
         {"read-only file", "rofile/SCORE.DAT", [] { fs::permissions("rofile/SCORE.DAT", fs::perms(0444)); },
          [] { fs::permissions("rofile/SCORE.DAT", fs::perms(0644)); }},
         // The new file cannot take the old one's place.
         {"in the way", "busy/SCORE.DAT", [] {}, [] {}},
     };
-    fs::create_directory("ro");
     fs::create_directory("rofile");
     fs::create_directories("busy/SCORE.DAT");
     write_file("busy/SCORE.DAT/inside", old);
@@ -217,7 +217,11 @@ TEST_F(ScoreFile, AFailedSaveKeepsTheOldFile)
             EXPECT_EQ(read_file(fs::path(c.path) / "inside"), old) << c.what;
         else
             EXPECT_EQ(read_file(c.path), old) << c.what;
-        EXPECT_EQ(listing(folder), before) << c.what << ": no file left behind";
+        // The lock file of the saves may be new; nothing else is.
+        std::vector<std::string> after = listing(folder);
+        after.erase(std::remove(after.begin(), after.end(), "SCORE.DAT.lock"), after.end());
+        before.erase(std::remove(before.begin(), before.end(), "SCORE.DAT.lock"), before.end());
+        EXPECT_EQ(after, before) << c.what << ": no file left behind";
         EXPECT_EQ(table[0].score, 5);
     }
 

@@ -61,12 +61,13 @@ TEST(HiscoreTable, WhereANewScoreGoes)
             continue;
         }
         for (int k = 0; k < kHiscoreEntries; ++k) {
-            const HISCORE& want = k < c.place ? before[k] : before[k - 1];
             if (k == c.place) {
                 EXPECT_EQ(table[k].score, c.score) << c.what;
                 EXPECT_EQ(table[k].ratio, 99) << c.what;
                 EXPECT_EQ(name_of(table[k]), "new") << c.what;
             } else {
+                // Above the place the old entry; below it the one from above.
+                const HISCORE& want = k < c.place ? before[k] : before[k - 1];
                 EXPECT_EQ(std::memcmp(&table[k], &want, sizeof want), 0) << c.what << " place " << k;
             }
         }

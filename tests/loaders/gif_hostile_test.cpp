@@ -133,6 +133,10 @@ TEST_F(GifHostile, ImageRectanglesAndScreensOfAnySize)
         {"small_screen of height 0", gif_header("89a", 10, 0, {}), false},
         {"small_screen too large to allocate", gif_header("89a", 65535, 65535, {}), false},
         {"small_screen of one long row", gif_header("89a", 65535, 1, {}) + gif_image(65530, 0, 10, 1, false, {}, 2, pixels), true},
+        // Just under INT_MAX pixels: 2.1 GB for one picture.
+        {"small_screen of 65535x32767", gif_header("89a", 65535, 32767, {}), false},
+        {"small_screen at the pixel cap", gif_header("89a", 4096, 4096, {}), true},
+        {"small_screen one row over the cap", gif_header("89a", 4096, 4097, {}), false},
     };
     for (const Case& c : cases) {
         OWNED_BITMAP bmp = load(c.bytes + BYTES{GIF_TRAILER});

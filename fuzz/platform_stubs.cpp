@@ -1,0 +1,17 @@
+// The pieces of the platform layer that a fuzz target stands in for: there
+// is no window, no keyboard, no key is ever waited for, and names are taken
+// as given (the inputs are files at absolute paths, no data folder is looked
+// for).
+#include "platform/backend.h"
+#include "platform/data_folder.h"
+#include "platform/keyboard_rules.h"
+
+bool backend_has_window() { return false; }
+void backend_idle() {}
+void keyboard_cleared() {}
+
+const std::string& data_folder()
+{
+    static const std::string none;
+    return none;
+}
