@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/allegro312.h"
-#include "platform/quit_request.h"
 
 namespace {
 enum class Mode { off, record, play };
@@ -152,8 +151,7 @@ int z312_keypressed()
     if (mode == Mode::play && in_game && current_screen() == Screen::game) {
         if (size_t(frame) >= playing.inputs.size()) {
             past_end = true;
-            request_quit();
-            return 0;
+            throw PlaybackOver{};
         }
         uint8_t b = playing.inputs[size_t(frame)];
         set_keys(b);
@@ -162,7 +160,7 @@ int z312_keypressed()
     if (mode == Mode::record && pending && current_screen() == Screen::title_menu)
         finish_recording();  // the menu runs again: the game and its end screens are over
     if (mode == Mode::play && played && end_after && current_screen() == Screen::game_over) {
-        if (++game_over_reads >= kGameOverReads) request_quit();
+        if (++game_over_reads >= kGameOverReads) throw PlaybackOver{};
         return 0;
     }
     return keypressed();
@@ -239,7 +237,7 @@ void replay_poll_controls()
     while (keypressed()) {
         int k = readkey() >> 8;
         if (k == KEY_SPACE) speed = speed == 1 ? 4 : 1;
-        if (k == KEY_ESC) request_quit();
+        if (k == KEY_ESC) throw PlaybackOver{};
     }
 }
 

@@ -24,8 +24,15 @@ void replay_record_hashes(bool on);
 // Calls finished for a game whose end screens were cut short.
 void replay_flush();
 
-// The next game plays r back. After its last frame the game-over screen
-// shows for a moment, then the program is asked to quit (end_after_game).
+// Ends a playback: thrown from the game's reads or waits when the watcher
+// presses Esc, when the game-over screen after the played game has shown for
+// a moment (end_after_game), or when the game asks for a frame past the
+// file's last. Unlike a request to quit, which ends a game as Esc does and
+// lets its score enter the hall of fame, it unwinds every screen up to
+// main: watching a game never changes the player's table.
+struct PlaybackOver {};
+
+// The next game plays r back.
 void replay_play(const REPLAY& r, bool end_after_game);
 bool replay_playing();
 // Frames played back so far; the first frame whose picture hash differed
@@ -36,7 +43,8 @@ long replay_first_mismatch();
 bool replay_ran_past_end();
 
 // Playback controls from the real keyboard (the real backend's waits call
-// this): Space switches between normal and 4x speed, Esc ends the playback.
+// this): Space switches between normal and 4x speed, Esc ends the playback
+// (throws PlaybackOver).
 void replay_poll_controls();
 // How many ticks the clock counts per tick of real time: 1, or 4 while fast.
 int replay_clock_speed();

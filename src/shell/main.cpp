@@ -38,7 +38,8 @@ int main(int argc, char** argv)
     set_data_folder(locate_data_folder(options.data_folder, kDataFiles[0]));
 
     // A request to quit (window closed, SIGINT, SIGTERM) unwinds whatever
-    // screen is running and still ends through the normal shutdown.
+    // screen is running and still ends through the normal shutdown; so does
+    // the end of a playback.
     try {
         init_game();
         if (!load_failed) {
@@ -47,7 +48,9 @@ int main(int argc, char** argv)
             else
                 title_menu();
         }
-    } catch (const QuitRequest&) {}
+    } catch (const QuitRequest&) {
+    } catch (const PlaybackOver&) {
+    }
     replay_flush();  // a game whose end screens were cut short
     shutdown_game();
     replay_report();

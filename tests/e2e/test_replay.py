@@ -51,6 +51,9 @@ class Replay(unittest.TestCase):
             self.assertIn(name, listed.stdout)
             self.assertIn("TESTER", listed.stdout)
 
+            score_dat = os.path.join(self.home, "data", "zentrok", "SCORE.DAT")
+            with open(score_dat, "rb") as f:
+                table_before = f.read()
             t0 = time.monotonic()
             status, out, err = rg.watch(xs, folder, self.home, "last",
                                         ZENTROK_REPLAY_SHOTS=shots, ZENTROK_REPLAY_SHOT_DIR=play)
@@ -62,6 +65,8 @@ class Replay(unittest.TestCase):
             fast_seconds = time.monotonic() - t0
             # Esc early: the playback ends with the closing screen, status 0.
             left = rg.watch(xs, folder, self.home, "last", press=[(2.5, "Escape")])
+            with open(score_dat, "rb") as f:
+                self.assertEqual(f.read(), table_before, "watching leaves the hall of fame as it was")
         self.assertEqual(status, 0, err)
         self.assertEqual(fast[0], 0, fast[2])
         self.assertIn(" frames, score %d" % recorded_score, fast[2])

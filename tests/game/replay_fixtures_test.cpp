@@ -46,13 +46,18 @@ TEST_P(ReplayFixture, PlaysBackFrameForFrame)
     ASSERT_GT(r.inputs.size(), 100u);
 
     replay_play(r, false);
-    harness::GameRecord game = harness::record_game(nullptr, int(r.inputs.size()) + 100);
+    harness::GameRecord game;
+    try {
+        game = harness::record_game(nullptr, int(r.inputs.size()) + 100);
+    } catch (const PlaybackOver&) {  // the game asked for a frame the file does not hold
+    }
 
     EXPECT_EQ(replay_first_mismatch(), -1)
         << "the picture of frame " << replay_first_mismatch() << " of " << r.inputs.size()
         << " differs from the recording";
     EXPECT_FALSE(replay_ran_past_end()) << "the game did not end at the recording's last frame";
     EXPECT_EQ(replay_frames_played(), long(r.inputs.size()));
+    EXPECT_TRUE(game.returned);
     EXPECT_EQ(long(game.frames.size()), long(r.inputs.size()));
     EXPECT_EQ(score, r.score);
     EXPECT_EQ(lives, r.lives);
