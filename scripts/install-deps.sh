@@ -22,6 +22,7 @@ test_pkgs=(
   xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick
   timidity python3 python3-fonttools valgrind
   desktop-file-utils appstream lintian man-db groff-base dpkg-dev
+  qemu-user g++-aarch64-linux-gnu libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
 )
 
 case "${1:-run}" in

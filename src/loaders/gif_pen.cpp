@@ -1,5 +1,6 @@
 #include "loaders/gif_pen.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -22,6 +23,14 @@ void next_pass(GIF_PEN& pen)
         }
     }
 }
+
+// The clipping of the row the pen has just reached, worked out once for all
+// its pixels.
+void enter_row(GIF_PEN& pen)
+{
+    const bool inside = pen.y >= 0 && pen.y < pen.bitmap->h;
+    pen.row = inside ? pen.bitmap->line[pen.y] : nullptr;
+}
 }  // namespace
 
 void gif_start_pen(GIF_PEN& pen, BITMAP* bitmap, int left, int top, int width, int height,
@@ -36,6 +45,9 @@ void gif_start_pen(GIF_PEN& pen, BITMAP* bitmap, int left, int top, int width, i
     pen.y = top;
     pen.step = interlaced ? pass_row_step[0] : 1;
     pen.pass = interlaced ? 0 : passes;
+    pen.row_end = left + std::max(width, 1);
+    pen.visible_end = std::min(pen.row_end, bitmap->w);
+    enter_row(pen);
 }
 
 void gif_next_row(GIF_PEN& pen)
@@ -43,4 +55,5 @@ void gif_next_row(GIF_PEN& pen)
     pen.x = pen.left;
     pen.y += pen.step;
     if (pen.pass < passes && pen.y >= pen.top + pen.height) next_pass(pen);
+    enter_row(pen);
 }

@@ -6,6 +6,7 @@
 #include "loaders/gif_code_reader.h"
 #include "loaders/gif_lzw.h"
 #include "loaders/gif_pen.h"
+#include "loaders/gif_source.h"
 
 namespace {
 constexpr int gif_signature_gi = 0x4749;  // "GI", read big-endian
@@ -30,32 +31,34 @@ int colour_table_size(int flags) { return 1 << ((flags & colour_table_bits) + 1)
 
 // Reads a colour table into the first entries of pal; the entries beyond it
 // keep what they held. False when the file ends inside it.
-bool read_colour_table(PACKFILE* f, int entries, RGB* pal)
+bool read_colour_table(GIF_SOURCE& f, int entries, RGB* pal)
 {
-    for (int i = 0; i < entries; ++i) {
-        int r = pack_getc(f), g = pack_getc(f), b = pack_getc(f);
-        if (r == EOF || g == EOF || b == EOF) return false;
-        pal[i].r = uint8_t(r >> component_shift);
-        pal[i].g = uint8_t(g >> component_shift);
-        pal[i].b = uint8_t(b >> component_shift);
+    // Read whole: a table is up to 768 bytes, and a byte at a time would cost
+    // more than decoding a small image.
+    uint8_t bytes[3 * 256];
+    const int got = gif_read(f, bytes, 3 * entries) / 3;
+    for (int i = 0; i < got; ++i) {
+        pal[i].r = uint8_t(bytes[3 * i] >> component_shift);
+        pal[i].g = uint8_t(bytes[3 * i + 1] >> component_shift);
+        pal[i].b = uint8_t(bytes[3 * i + 2] >> component_shift);
     }
-    return true;
+    return got == entries;
 }
 
 // Skips an extension after its introducer; its contents have no effect.
 // False when the file ends inside it.
-bool skip_extension(PACKFILE* f)
+bool skip_extension(GIF_SOURCE& f)
 {
-    int label = pack_getc(f);
+    int label = gif_getc(f);
     if (label == EOF) return false;
     if (label == graphic_control_label) {
-        pack_fseek(f, graphic_control_head);
-        pack_getc(f);  // packed fields: disposal and transparency are not used
-        pack_fseek(f, graphic_control_tail);
+        gif_skip(f, graphic_control_head);
+        gif_getc(f);  // packed fields: disposal and transparency are not used
+        gif_skip(f, graphic_control_tail);
     }
-    for (int length = pack_getc(f); length != 0; length = pack_getc(f)) {
+    for (int length = gif_getc(f); length != 0; length = gif_getc(f)) {
         if (length == EOF) return false;
-        pack_fseek(f, length);
+        gif_skip(f, length);
     }
     return true;
 }
@@ -64,16 +67,16 @@ bool skip_extension(PACKFILE* f)
 // the bitmap. False when the rest of the file cannot be read as GIF blocks:
 // it ends inside the descriptor or the colour table, or the image has a
 // minimum code size outside the standard's range.
-bool read_image(PACKFILE* f, BITMAP* bmp, RGB* pal)
+bool read_image(GIF_SOURCE& f, BITMAP* bmp, RGB* pal)
 {
-    const int left = pack_igetw(f), top = pack_igetw(f);
-    const int width = pack_igetw(f), height = pack_igetw(f);
-    const int flags = pack_getc(f);
+    const int left = gif_igetw(f), top = gif_igetw(f);
+    const int width = gif_igetw(f), height = gif_igetw(f);
+    const int flags = gif_getc(f);
     if (left == EOF || top == EOF || width == EOF || height == EOF || flags == EOF) return false;
     if ((flags & has_colour_table) && !read_colour_table(f, colour_table_size(flags), pal))
         return false;
 
-    const int min_code_size = pack_getc(f);
+    const int min_code_size = gif_getc(f);
     if (min_code_size < GIF_MIN_CODE_SIZE_LOWEST || min_code_size > GIF_MIN_CODE_SIZE_HIGHEST)
         return false;
 
@@ -84,6 +87,7 @@ bool read_image(PACKFILE* f, BITMAP* bmp, RGB* pal)
     // The data sub-blocks are not skipped: the block loop goes on from
     // wherever the bit reader stopped.
     gif_decode_image(reader, pen, min_code_size);
+    gif_finish_codes(reader);
     return true;
 }
 }  // namespace
@@ -103,18 +107,22 @@ BITMAP* read_gif_stream(PACKFILE* f, RGB* pal)
 
     const int flags = pack_getc(f);
     pack_fseek(f, screen_tail_bytes);
+    // From here on every byte comes through the source, which can be handed
+    // back the unread end of an image's data.
+    GIF_SOURCE source;
+    gif_start_source(source, f);
     if (flags != EOF && (flags & has_colour_table) &&
-        !read_colour_table(f, colour_table_size(flags), pal))
+        !read_colour_table(source, colour_table_size(flags), pal))
         return bmp;
 
     // The end of the file stands for the trailer.
     for (;;) {
-        int block = pack_getc(f);
+        int block = gif_getc(source);
         if (block == EOF || block == trailer) return bmp;
         if (block == image_introducer) {
-            if (!read_image(f, bmp, pal)) return bmp;
+            if (!read_image(source, bmp, pal)) return bmp;
         } else if (block == extension_introducer) {
-            if (!skip_extension(f)) return bmp;
+            if (!skip_extension(source)) return bmp;
         }
         // Any other byte is ignored.
     }

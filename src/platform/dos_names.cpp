@@ -42,6 +42,9 @@ std::string match_in(const std::string& dir, const std::string& component)
 
 std::string resolve_path(const std::string& path)
 {
+    // A path that exists as written needs no matching (each of its parts
+    // would match itself): one look-up instead of one per part.
+    if (!path.empty() && exists(path)) return path;
     std::string dir = (!path.empty() && path[0] == '/') ? "/" : "";
     size_t pos = dir.size();
     std::string out = dir;

@@ -111,10 +111,25 @@ TEST(Songs, UseOnlyInstrumentsAndDrumsOfThePatchSet) {
     }
 }
 
-TEST(PatchSet, ListsExistingPatchesForMelodyAndDrums) {
+TEST(PatchSet, ListsExistingPatchesOnlyForWhatTheSongsPlay) {
+    // Loading the patch set at start-up reads every patch it lists: it lists
+    // only the programs and drum notes of the songs (each of which it has,
+    // by the test above).
     const PatchSet patches = read_patch_set(data_path("default.cfg"));
-    EXPECT_GE(patches.programs.size(), 60u);
-    EXPECT_GE(patches.drums.size(), 40u);
+    std::set<int> programs, drums;
+    for (const char* name : kSongs) {
+        const MidiSong song = parse_midi(read_object(name));
+        std::set<int> changed;  // channels with a program change; the others play program 0
+        for (const auto& p : song.programs) programs.insert(p.program), changed.insert(p.channel);
+        for (const auto& n : song.notes) {
+            if (n.channel == kDrumChannel) drums.insert(n.pitch);
+            else if (!changed.count(n.channel)) programs.insert(0);
+        }
+    }
+    for (int p : patches.programs) EXPECT_TRUE(programs.count(p)) << "program " << p << " is not played";
+    for (int d : patches.drums) EXPECT_TRUE(drums.count(d)) << "drum " << d << " is not played";
+    EXPECT_FALSE(patches.programs.empty());
+    EXPECT_FALSE(patches.drums.empty());
     for (const auto& f : patches.files) {
         EXPECT_EQ(f[0], '/') << f << " is not absolute";
         EXPECT_TRUE(std::filesystem::is_regular_file(f)) << f;
