@@ -23,6 +23,7 @@
 #include "platform/keyboard_hooks_allegro.h"
 #include "platform/pads_sdl.h"
 #include "platform/quit_request.h"
+#include "platform/replay_session.h"
 #include "platform/sound_defaults.h"
 #include "platform/window_scale.h"
 
@@ -88,7 +89,8 @@ volatile bool ticks_held = false;
 
 void held_tick_proc()
 {
-    if (!ticks_held && tick_proc) tick_proc();
+    if (!ticks_held && tick_proc)
+        for (int i = replay_clock_speed(); i > 0; --i) tick_proc();  // 4 while a replay runs fast
 }
 END_OF_FUNCTION(held_tick_proc)
 }  // namespace
@@ -233,6 +235,7 @@ void backend_wait_begin(int)
 
 void backend_idle()
 {
+    replay_poll_controls();  // Space and Esc while a replay plays
     throw_if_quit_requested();
     service_input();
     if (now_us() - last_check_us >= kRecheckMicros) present_if_changed();
