@@ -69,6 +69,11 @@ MIDI* z312_load_midi(const char* name);
 // set_volume with the player's volumes from the settings (volume_settings.h).
 void z312_set_volume(int digi, int midi);
 
+// The game's two reads of the machine that a replay records and plays back
+// (replay_session.cpp): keypressed() and the song position midi_pos.
+int z312_keypressed();
+volatile long& z312_midi_pos();
+
 // ---- calls that reach the machine: declared with the backend interface --------
 #include "platform/backend.h"
 
@@ -98,4 +103,6 @@ void z312_set_volume(int digi, int midi);
 #define load_wav z312_load_wav
 #define load_midi z312_load_midi
 #define set_volume z312_set_volume
+#define keypressed z312_keypressed
+#define midi_pos (z312_midi_pos())
 #endif

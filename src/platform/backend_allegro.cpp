@@ -32,6 +32,7 @@
 #include "platform/palette_fade.h"
 #include "platform/presenter.h"
 #include "platform/quit_request.h"
+#include "platform/replay_session.h"
 #include "platform/settings.h"
 #include "platform/sound_defaults.h"
 #include "platform/tick_clock.h"
@@ -197,8 +198,8 @@ int z312_allegro_init()
         // The library gives no reason when the X server cannot be reached.
         const char* display = std::getenv("DISPLAY");
         std::string reason = !display || !*display ? std::string("DISPLAY is not set")
-                             : *allegro_error     ? std::string(allegro_error)
-                                                  : std::string("cannot open display ") + display;
+                             : *allegro_error      ? std::string(allegro_error)
+                                                   : std::string("cannot open display ") + display;
         std::fprintf(stderr, "Zentrok needs a graphical display (%s).\n", reason.c_str());
         std::exit(1);
     }
@@ -233,7 +234,13 @@ int z312_install_int_ex(void (*)(), long speed)
     return 0;
 }
 
-int64_t backend_timer_ticks() { return tick_clock_now(); }
+int64_t backend_timer_ticks()
+{
+    // A replay played fast counts 4 ticks for each tick of real time.
+    int speed = replay_clock_speed();
+    if (speed != tick_clock_speed()) tick_clock_set_speed(speed);
+    return tick_clock_now();
+}
 
 void tick_clock_hold(bool held)
 {
@@ -350,6 +357,7 @@ void backend_wait_begin(int ticks)
 
 void backend_idle()
 {
+    replay_poll_controls();  // Space and Esc while a replay plays
     throw_if_quit_requested();
     service_input();
     toggle_fullscreen_on_request();

@@ -5,6 +5,15 @@
 namespace {
 std::atomic<Screen> running{Screen::none};
 std::atomic<unsigned> changes{0};
+void (*observer)(Screen, Screen) = nullptr;
+
+void enter(Screen s)
+{
+    Screen from = running.load();
+    running = s;
+    ++changes;
+    if (observer && from != s) observer(from, s);
+}
 }  // namespace
 
 Screen current_screen() { return running.load(std::memory_order_relaxed); }
@@ -24,14 +33,8 @@ const char* screen_name(Screen s)
     return "?";
 }
 
-ScreenScope::ScreenScope(Screen s) : outer_(running.load())
-{
-    running = s;
-    ++changes;
-}
+void set_screen_observer(void (*o)(Screen, Screen)) { observer = o; }
 
-ScreenScope::~ScreenScope()
-{
-    running = outer_;
-    ++changes;
-}
+ScreenScope::ScreenScope(Screen s) : outer_(running.load()) { enter(s); }
+
+ScreenScope::~ScreenScope() { enter(outer_); }

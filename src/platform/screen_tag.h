@@ -22,6 +22,10 @@ Screen current_screen();
 unsigned screen_changes();
 const char* screen_name(Screen s);
 
+// One observer hears every change of the running screen (the replay
+// recorder, which starts and ends its recording with the game). Null: none.
+void set_screen_observer(void (*observer)(Screen from, Screen to));
+
 // Names a screen from construction to destruction, then gives the name back
 // to the screen that called it.
 class ScreenScope {

@@ -11,10 +11,15 @@ constexpr int64_t kNsPerSecond = 1000000000;
 
 std::mutex clock_mutex;
 long period_pit = 0;     // 0 until started
-int64_t origin_ns = 0;   // monotonic time of period 0, moved on by each hold
+int64_t origin_ns = 0;   // monotonic time of the count `base`, moved on by each hold
 int64_t held_since = 0;  // monotonic time the hold began, 0 when not held
+int64_t base = 0;        // the count at origin_ns
+int speed = 1;           // periods counted per period of real time
 
-int64_t periods_at(int64_t t) { return t <= origin_ns ? 0 : periods_in(t - origin_ns, period_pit); }
+int64_t periods_at(int64_t t)
+{
+    return base + (t <= origin_ns ? 0 : periods_in((t - origin_ns) * speed, period_pit));
+}
 }  // namespace
 
 int64_t periods_in(int64_t ns, long pit_ticks)
@@ -43,6 +48,7 @@ void tick_clock_start(long pit_ticks)
     std::lock_guard<std::mutex> lock(clock_mutex);
     period_pit = pit_ticks;
     origin_ns = monotonic_ns();
+    base = 0;
     if (held_since) held_since = origin_ns;
 }
 
@@ -63,7 +69,28 @@ int64_t tick_clock_due_ns(int64_t period)
 {
     std::lock_guard<std::mutex> lock(clock_mutex);
     if (held_since || !period_pit) return std::numeric_limits<int64_t>::max();
-    return origin_ns + ns_of_periods(period, period_pit);
+    if (period <= base) return origin_ns;
+    int64_t ns = ns_of_periods(period - base, period_pit);
+    return origin_ns + (ns + speed - 1) / speed;
+}
+
+void tick_clock_set_speed(int periods_per_period)
+{
+    std::lock_guard<std::mutex> lock(clock_mutex);
+    if (periods_per_period == speed || !period_pit) {
+        speed = periods_per_period;
+        return;
+    }
+    int64_t t = held_since ? held_since : monotonic_ns();
+    base = periods_at(t);
+    origin_ns = t;
+    speed = periods_per_period;
+}
+
+int tick_clock_speed()
+{
+    std::lock_guard<std::mutex> lock(clock_mutex);
+    return speed;
 }
 
 void tick_clock_set_held(bool held)

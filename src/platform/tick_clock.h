@@ -31,3 +31,7 @@ int64_t tick_clock_due_ns(int64_t period);
 // Freezes (true) or restarts (false) the count; repeated calls are harmless.
 void tick_clock_set_held(bool held);
 bool tick_clock_held();
+// From now on counts `periods_per_period` periods for each period of real
+// time (4 while a replay plays fast); the count goes on from where it is.
+void tick_clock_set_speed(int periods_per_period);
+int tick_clock_speed();

@@ -97,8 +97,7 @@ void* background(void*)
     while (thread_alive.load()) {
         int64_t due = last + (kBackgroundPeriodNs - owed);
         timespec at{time_t(due / 1000000000), long(due % 1000000000)};
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-        }
+        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {}
         int64_t now = now_ns();
         owed = std::min(owed + (now - last), kMaxOwedNs);
         last = now;

@@ -69,6 +69,17 @@ const Option kOptions[] = {
     {"nomusic", nullptr, "no music",
      [](const std::string&, CommandLine& r) { return set(r, "music", "no"); }},
     {"data", "DIR", "read the game's data files from DIR", data},
+    {"playback", "FILE", "watch a recorded game again (FILE, or last for the newest)",
+     [](const std::string& v, CommandLine& r) {
+         if (v.empty()) return std::string("a replay file or last");
+         r.playback = v;
+         return std::string();
+     }},
+    {"list-replays", nullptr, "list the kept recordings of your games and exit",
+     [](const std::string&, CommandLine& r) {
+         if (r.action == CommandLine::Action::play) r.action = CommandLine::Action::list_replays;
+         return std::string();
+     }},
     {"help", nullptr, "show this help and exit",
      [](const std::string&, CommandLine& r) {
          if (r.action == CommandLine::Action::play) r.action = CommandLine::Action::help;

@@ -13,11 +13,13 @@ struct CommandLine {
         help,         // print help_text(), exit 0
         version,      // print version_text(), exit 0
         usage_error,  // print error and usage_hint() on stderr, exit 2
+        list_replays, // print the kept replays (list_replays()), exit 0
     };
     Action action = Action::play;
     std::string error;                                          // for usage_error
     std::vector<std::pair<std::string, std::string>> settings;  // key, value, in order
     std::string data_folder;                                    // --data, absolute; empty: search
+    std::string playback;  // --playback: a replay file, or "last"; empty: play and record
 };
 
 // Reads argv[1..argc-1]. "--name value" and "--name=value" both give a value;

@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "game/game.h"
 #include "platform/quit_request.h"
+#include "platform/replay_session.h"
 #include "platform/settings.h"
 #include "platform/user_files.h"
 #include "shell/command_line.h"
+#include "shell/replays.h"
 #include "shell/startup.h"
 #include "shell/title_menu.h"
 
@@ -22,19 +25,35 @@ int main(int argc, char** argv)
     case CommandLine::Action::usage_error:
         std::fprintf(stderr, "zentrok: %s\n%s", options.error.c_str(), usage_hint().c_str());
         return 2;
+    case CommandLine::Action::list_replays: return list_replays();
     case CommandLine::Action::play: break;
     }
+    // A replay to watch is read first: a bad file ends the run here. Without
+    // one, every game of the run is recorded.
+    int status = start_replays(options.playback);
+    if (status >= 0) return status;
     settings_load(settings_file_path());
     for (const auto& [key, value] : options.settings) settings_override(key, value);
+    replay_adjust_settings();
     set_data_folder(locate_data_folder(options.data_folder, kDataFiles[0]));
 
     // A request to quit (window closed, SIGINT, SIGTERM) unwinds whatever
-    // screen is running and still ends through the normal shutdown.
+    // screen is running and still ends through the normal shutdown; so does
+    // the end of a playback.
     try {
         init_game();
-        if (!load_failed) title_menu();
-    } catch (const QuitRequest&) {}
+        if (!load_failed) {
+            if (replay_watching())
+                play_game();
+            else
+                title_menu();
+        }
+    } catch (const QuitRequest&) {
+    } catch (const PlaybackOver&) {
+    }
+    replay_flush();  // a game whose end screens were cut short
     shutdown_game();
+    replay_report();
     // The closing screen cleared the terminal: say again what was wrong
     // with the settings, where the player can read it.
     if (isatty(STDERR_FILENO))

@@ -158,3 +158,21 @@ TEST(DeadlineSleep, AWakeFromAnotherThreadEndsItEarly)
     EXPECT_TRUE(sleep_until_ns(monotonic_ns() + 20LL * 1000000000));
     EXPECT_FALSE(sleep_until_ns(monotonic_ns() + 1000000));
 }
+
+TEST(TickClock, AFastReplayCountsFourTicksForEachAndGoesOnFromWhereItWas)
+{
+    tick_clock_start(3200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    int64_t before = tick_clock_now();
+    int64_t t0 = monotonic_ns();
+    tick_clock_set_speed(4);
+    EXPECT_GE(tick_clock_now(), before);
+    // The deadline of a period 40 ahead is 10 periods of real time away.
+    int64_t due = tick_clock_due_ns(tick_clock_now() + 40);
+    EXPECT_LE(due - t0, ns_of_periods(11, 3200));
+    while (monotonic_ns() < due) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    EXPECT_GE(tick_clock_now(), before + 40);
+    tick_clock_set_speed(1);
+    int64_t n = tick_clock_now();
+    EXPECT_LE(tick_clock_due_ns(n + 1) - monotonic_ns(), ns_of_periods(1, 3200));
+}

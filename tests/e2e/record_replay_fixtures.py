@@ -1,0 +1,49 @@
+"""Records the replay fixtures of tests/game/replays with the real program:
+each game of replay_games.GAMES is played with keys under Xvfb, recorded
+with a picture hash per frame, and copied in as NAME.zkr. Run it when a
+change to the game's behaviour is on purpose:
+
+    cmake --build build && \\
+    ZENTROK_BINARY=build/zentrok ZENTROK_DATA_DIR=data \\
+        python3 tests/e2e/record_replay_fixtures.py
+
+then check the new pictures with `ctest -R replay_fixtures` and commit."""
+
+import os
+import shutil
+import sys
+import tempfile
+
+for var in ("ZENTROK_BINARY", "ZENTROK_DATA_DIR"):
+    if os.environ.get(var):
+        os.environ[var] = os.path.abspath(os.environ[var])
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import replay_games as rg  # noqa: E402
+from xsession import GameFolder, XSession, allegro_config  # noqa: E402
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "replays")
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for name, moves in rg.GAMES.items():
+        home = tempfile.mkdtemp(prefix="zentrok-fixture-")
+        try:
+            allegro_config(home, capture=os.path.join(home, "capture.raw"))
+            with XSession() as xs, GameFolder() as folder:
+                with open(os.path.join(folder, "SCORE.DAT"), "wb") as f:
+                    f.write(rg.score_file())
+                status = rg.play(xs, folder, home, moves, name=name.replace("_", "")[:13],
+                                 ZENTROK_REPLAY_FRAME_HASHES="1")
+            files = rg.replays(home)
+            if status != 0 or len(files) != 1:
+                sys.exit("%s: exit status %d, %d replays" % (name, status, len(files)))
+            shutil.copy(files[0], os.path.join(OUT, name + ".zkr"))
+            print("%s: %s (%d bytes)" % (name, os.path.basename(files[0]),
+                                         os.path.getsize(files[0])))
+        finally:
+            shutil.rmtree(home, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

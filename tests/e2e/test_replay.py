@@ -1,0 +1,121 @@
+"""Recording and watching with the real program: a game played with keys is
+recorded into the replays folder; --playback last shows the same pictures
+at the same frames and ends on the same score; an F1 game is marked; a
+damaged file is named with exit status 2."""
+
+import filecmp
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+from test_failed_startup import CLOSING
+from xsession import BINARY, GameFolder, XSession, allegro_config
+import replay_games as rg
+
+SHOT_FRAMES = [0, 20, 40, 60, 80, 100]
+# Short enough that the bombs cannot take all four lives first.
+SHORT_GAME = [(("Right", "space"), 2.0), (("space",), 1.5), (("Left", "space"), 2.5)]
+
+
+class Replay(unittest.TestCase):
+    def setUp(self):
+        self.home = tempfile.mkdtemp(prefix="zentrok-replay-")
+        self.addCleanup(shutil.rmtree, self.home, True)
+        allegro_config(self.home, capture=os.path.join(self.home, "capture.raw"))
+
+    def test_a_played_game_watched_again(self):
+        rec = os.path.join(self.home, "rec")
+        play = os.path.join(self.home, "play")
+        os.makedirs(rec)
+        os.makedirs(play)
+        shots = ",".join(str(f) for f in SHOT_FRAMES)
+        with XSession() as xs, GameFolder() as folder:
+            with open(os.path.join(folder, "SCORE.DAT"), "wb") as f:
+                f.write(rg.score_file())
+            status = rg.play(xs, folder, self.home, SHORT_GAME,
+                             ZENTROK_REPLAY_FRAME_HASHES="1", ZENTROK_REPLAY_SHOTS=shots,
+                             ZENTROK_REPLAY_SHOT_DIR=rec)
+            self.assertEqual(status, 0)
+            (path,) = rg.replays(self.home)
+            name = os.path.basename(path)
+            self.assertRegex(name, r"^\d{8}-\d{6}_score-\d+_.*TESTER\.zkr$")
+            recorded_score = int(re.search(r"_score-(\d+)_", name).group(1))
+
+            listed = subprocess.run([BINARY, "--list-replays"], env=rg.run_env(xs, self.home),
+                                    capture_output=True, text=True)
+            self.assertEqual(listed.returncode, 0)
+            self.assertIn(name, listed.stdout)
+            self.assertIn("TESTER", listed.stdout)
+
+            score_dat = os.path.join(self.home, "data", "zentrok", "SCORE.DAT")
+            with open(score_dat, "rb") as f:
+                table_before = f.read()
+            t0 = time.monotonic()
+            status, out, err = rg.watch(xs, folder, self.home, "last",
+                                        ZENTROK_REPLAY_SHOTS=shots, ZENTROK_REPLAY_SHOT_DIR=play)
+            normal_seconds = time.monotonic() - t0
+
+            # Space from the start: 4x speed, the same frames in less time.
+            t0 = time.monotonic()
+            fast = rg.watch(xs, folder, self.home, "last", press=[(0.8, "space")])
+            fast_seconds = time.monotonic() - t0
+            # Esc early: the playback ends with the closing screen, status 0.
+            left = rg.watch(xs, folder, self.home, "last", press=[(2.5, "Escape")])
+            with open(score_dat, "rb") as f:
+                self.assertEqual(f.read(), table_before, "watching leaves the hall of fame as it was")
+        self.assertEqual(status, 0, err)
+        self.assertEqual(fast[0], 0, fast[2])
+        self.assertIn(" frames, score %d" % recorded_score, fast[2])
+        self.assertLess(fast_seconds, 0.8 * normal_seconds, (fast_seconds, normal_seconds))
+        self.assertEqual(left[0], 0, left[2])
+        self.assertTrue(left[1].endswith("".join(CLOSING[1:])))
+        left_frames = int(re.search(r"(\d+) frames", left[2]).group(1))
+        self.assertTrue(out.endswith("".join(CLOSING[1:])), out[-300:])
+        self.assertNotIn("differs", err)
+        self.assertNotIn("past the recording", err)
+        m = re.search(r"watched .*: (\d+) frames, score (-?\d+)", err)
+        self.assertIsNotNone(m, err)
+        self.assertEqual(int(m.group(2)), recorded_score)
+        frames = int(m.group(1))
+        self.assertGreater(frames, 100)  # fewer on a loaded machine, whose frames take longer
+        self.assertLess(left_frames, frames)
+        for f in SHOT_FRAMES:
+            a, b = os.path.join(rec, "frame-%d.bmp" % f), os.path.join(play, "frame-%d.bmp" % f)
+            self.assertTrue(os.path.exists(a) and os.path.exists(b), f)
+            self.assertTrue(filecmp.cmp(a, b, shallow=False), "frame %d differs" % f)
+        keep = os.environ.get("ZENTROK_SCREENSHOTS")
+        if keep:
+            os.makedirs(keep, exist_ok=True)
+            for f in SHOT_FRAMES:
+                for side, d in (("recorded", rec), ("watched", play)):
+                    subprocess.run(["convert", os.path.join(d, "frame-%d.bmp" % f),
+                                    os.path.join(keep, "replay-%s-%d.png" % (side, f))])
+
+    def test_an_f1_game_is_marked(self):
+        with XSession() as xs, GameFolder() as folder:
+            with open(os.path.join(folder, "SCORE.DAT"), "wb") as f:
+                f.write(rg.score_file())
+            self.assertEqual(rg.play(xs, folder, self.home, rg.GAMES["immortal"]), 0)
+            (path,) = rg.replays(self.home)
+            self.assertTrue(path.endswith("_F1.zkr"), path)
+            listed = subprocess.run([BINARY, "--list-replays"], env=rg.run_env(xs, self.home),
+                                    capture_output=True, text=True)
+            self.assertIn("[F1]", listed.stdout)
+
+    def test_a_damaged_file_is_named(self):
+        bad = os.path.join(self.home, "bad.zkr")
+        with open(bad, "wb") as f:
+            f.write(b"GIF89a not a replay")
+        r = subprocess.run([BINARY, "--playback", bad], capture_output=True, text=True,
+                           env=dict(os.environ, HOME=self.home), timeout=30)
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("bad.zkr: not a Zentrok replay", r.stderr)
+        self.assertEqual(r.stdout, "")
+
+
+if __name__ == "__main__":
+    unittest.main()
