@@ -1,7 +1,7 @@
 // The frame timer on this machine, with the real backend: the tick rate, the
-// period and spread of a 10-tick wait-and-reset frame, and the processor
-// share of a process that does nothing but wait. Needs a display (the game
-// library's timer runs under its X11 system): xvfb-run -a build/bench/timer_bench
+// period and spread of a 10-tick wait-and-reset frame over 20 s while the
+// window shows a picture that changes every frame (as in a game), and the
+// processor share of that. Needs a display: xvfb-run -a build/bench/timer_bench
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -21,7 +21,8 @@ double seconds(clockid_t clock)
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-constexpr double kMeasureSeconds = 6.0;
+constexpr double kRateSeconds = 6.0;
+constexpr double kMeasureSeconds = 20.0;
 constexpr int kFrameTicks = 10;
 }  // namespace
 
@@ -34,7 +35,7 @@ int main()
     // Tick rate: let the counter run untouched.
     tick_count = 0;
     double t0 = seconds(CLOCK_MONOTONIC);
-    while (seconds(CLOCK_MONOTONIC) - t0 < kMeasureSeconds) {
+    while (seconds(CLOCK_MONOTONIC) - t0 < kRateSeconds) {
         timespec nap{0, 50 * 1000 * 1000};
         nanosleep(&nap, nullptr);
     }
@@ -44,13 +45,20 @@ int main()
     std::printf("tick rate: %.2f Hz over %.1f s (nominal %.2f Hz)\n", ticks / elapsed, elapsed,
                 nominal);
 
-    // Frames paced by the wait-and-reset form, doing no work.
+    // Frames paced by the wait-and-reset form, each drawing a moving box.
+    set_gfx_mode(GFX_AUTODETECT_WINDOWED, 320, 200, 0, 0);
+    set_color_depth(8);
+    set_pallete(default_palette);
     std::vector<double> periods;
+    int frame = 0;
     wait_ticks_and_reset(kFrameTicks);
     double cpu0 = seconds(CLOCK_PROCESS_CPUTIME_ID);
     double wall0 = seconds(CLOCK_MONOTONIC);
     double last = wall0;
     while (last - wall0 < kMeasureSeconds) {
+        clear_to_color(screen, 1);
+        rectfill(screen, frame % 280, 50, frame % 280 + 40, 150, 15);
+        ++frame;
         wait_ticks_and_reset(kFrameTicks);
         double now = seconds(CLOCK_MONOTONIC);
         periods.push_back((now - last) * 1000.0);
@@ -67,12 +75,12 @@ int main()
     double sd = std::sqrt(var / double(periods.size()));
     std::sort(periods.begin(), periods.end());
     auto pct = [&](double q) { return periods[size_t(q * double(periods.size() - 1))]; };
-    std::printf("10-tick frame: %zu frames, mean %.3f ms (nominal %.3f), sd %.3f ms, "
-                "min %.3f, p50 %.3f, p99 %.3f, max %.3f ms\n",
-                periods.size(), mean, 1000.0 * kFrameTicks / nominal, sd, periods.front(),
-                pct(0.5), pct(0.99), periods.back());
-    std::printf("CPU while waiting: %.1f %% of one core (timer thread included)\n",
-                100.0 * cpu / wall);
+    std::printf(
+        "10-tick frame: %zu frames, mean %.3f ms (nominal %.3f), sd %.3f ms, "
+        "min %.3f, p50 %.3f, p99 %.3f, max %.3f ms\n",
+        periods.size(), mean, 1000.0 * kFrameTicks / nominal, sd, periods.front(), pct(0.5),
+        pct(0.99), periods.back());
+    std::printf("CPU: %.2f %% of one core (whole process)\n", 100.0 * cpu / wall);
     allegro_exit();
     return 0;
 }

@@ -20,7 +20,6 @@
 // ---- names that 4.4 renamed --------------------------------------------------
 typedef PALETTE PALLETE;
 #define black_pallete black_palette
-#define set_pallete set_palette
 #define get_pallete get_palette
 #define select_pallete select_palette
 #define unselect_pallete unselect_palette
@@ -94,6 +93,7 @@ volatile long& z312_midi_pos();
 #define load_midi_patches z312_load_midi_patches
 #define fade_in z312_fade_in
 #define fade_out z312_fade_out
+#define set_pallete z312_set_palette
 #define play_sample z312_play_sample
 #define play_midi z312_play_midi
 #define stop_midi z312_stop_midi

@@ -23,6 +23,8 @@
 #endif
 #include <allegro.h>
 
+#include <cstdint>
+
 
 extern const char* const kBackendName;
 
@@ -40,23 +42,42 @@ int z312_install_keyboard();
 // Kept because start-up installs the mouse as the game's interface has it;
 // nothing reads it. The test backend returns -1.
 int z312_install_mouse();
-// Required. Calls proc every `speed` PIT ticks (1193181 Hz) from a context
-// other than the main loop.
+// Required. Starts the frame timer: one period every `speed` PIT ticks
+// (1193181 Hz). The game's one periodic routine is tick_handler, whose only
+// effect is to add 1 to tick_count; tick_count reads the timer's periods
+// (tick_count.h), so each period is that routine's increment and the
+// routine itself is not called. Both backends support one timer.
 int z312_install_int_ex(void (*proc)(), long speed);
-// While held, no tick counts: the tick clock stops and goes on from where it
-// stood when let go (the pause of a game).
+// The frame timer's periods since install_int_ex started it (0 before), the
+// time it was held left out. The real backend reads CLOCK_MONOTONIC; the
+// test backend counts the passes of its waiting loops.
+int64_t backend_timer_ticks();
+
+// ---- the pause and early wakes ------------------------------------------------------
+// Freezes (true) or restarts (false) the frame timer: while held no tick
+// counts toward the game and no tick wait ends; on release the count goes on
+// from where it stopped (the timer's origin moves on by the time held). Any
+// thread may call it; it wakes the waiting loop so that a wait in progress
+// looks at its deadline again.
 void tick_clock_hold(bool held);
-// Ends the sleep of a waiting loop early, so that it looks at its input now.
-// Callable from any thread.
+// Ends the main loop's current sleep early (or the next one, when it is
+// awake): its loop then tests its condition again and sleeps on. Every input
+// source calls it after it delivers something (the keyboard callback, a pad
+// thread, the window's close button, the quit signals). Safe from any thread
+// and from a signal handler.
 void wake_waiting_loop();
 
 // ---- display -------------------------------------------------------------------
 // Required. Opens the w x h 8-bit picture the game draws into as `screen`.
 // The card is ignored: the real backend always opens a window.
 int z312_set_gfx_mode(int card, int w, int h, int v_w, int v_h);
-// Required. The palette fades; both end on their target palette.
+// Required. The palette fades; both end on their target palette. Their
+// steps follow the library's 70 Hz retrace: speed 4 takes 0.46-0.50 s.
 void z312_fade_in(const RGB* p, int speed);
 void z312_fade_out(int speed);
+// Required. set_pallete: the whole palette at once, shown with the next
+// presented picture.
+void z312_set_palette(const RGB* p);
 
 // ---- sound ---------------------------------------------------------------------
 // Required. Returns -1 when no sound device can be opened.

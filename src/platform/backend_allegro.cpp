@@ -1,17 +1,23 @@
-// The real backend: the game library's X11 system, timer, keyboard and sound,
-// and a window that shows the 320x200 picture scaled up with sharp pixels.
+// The real backend: the game library's X11 system, keyboard and sound, a
+// frame timer on CLOCK_MONOTONIC, and a window at the desktop's depth that
+// shows the 320x200 picture scaled up with sharp pixels.
 //
-// The game draws into `screen` as on a 320x200 VGA. Here `screen` is a
-// memory bitmap of that size; the waiting loops present it (stretch_blit to
-// the real window screen) whenever it has changed. The game library's
-// palette emulation works on the real screen, so fades need no help beyond
-// presenting the picture before they start.
+// The game draws into `screen` as on a 320x200 VGA. Here `screen` is an
+// 8-bit memory bitmap of that size; the presenter turns its changed rows
+// into the window's pixels through our own palette table whenever a wait
+// begins, and sends them in one update. Palette changes and fades go
+// through the same table, so the library's 8-bit emulation is never used.
+//
+// Waits sleep once to the absolute time their threshold falls due, and wake
+// early only for a key, a window event or a request to quit; while a pad is
+// plugged in they also look at the pads every few milliseconds.
 #define ALLEGRO312_KEEP_41_NAMES
 #include "platform/allegro312.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,45 +25,62 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/deadline_sleep.h"
 #include "platform/game_pause.h"
 #include "platform/keyboard_hooks_allegro.h"
 #include "platform/pads_sdl.h"
+#include "platform/palette_fade.h"
+#include "platform/presenter.h"
 #include "platform/quit_request.h"
 #include "platform/replay_session.h"
+#include "platform/settings.h"
 #include "platform/sound_defaults.h"
+#include "platform/tick_clock.h"
+#include "platform/tick_count.h"
 #include "platform/window_scale.h"
+#include "platform/x11_internals.h"
 
 const char* const kBackendName = "allegro-x11";
 
 namespace {
-BITMAP* real_screen = nullptr;  // the window's screen, 320*s x 200*s
+BITMAP* real_screen = nullptr;  // the window's screen, at the desktop's depth
 BITMAP* game_screen = nullptr;  // what the game calls screen, 320x200
-BITMAP* shown = nullptr;        // the picture last presented
-int scale = 1;
-long last_check_us = 0;
+BITMAP* frame = nullptr;        // the presenter's target: real_screen, or a copy of it
+Presenter presenter;
+PALETTE current_palette;
+int picture_w = 0, picture_h = 0;  // the game's picture, 320x200
+bool aspect = false;               // shown 4:3, 1.2 times as tall
+int window_scale = 1;              // the window's scale (fullscreen has its own)
+bool fullscreen = false;
+int pending_threshold = 0;  // the threshold of the tick wait in progress
 
-// How often a long wait looks for a changed picture (text drawn on screen
-// during a wait shows within this time).
-constexpr long kRecheckMicros = 5000;
-// How long one pass of a waiting loop sleeps: short beside a 2.682 ms tick.
-constexpr useconds_t kIdleMicros = 500;
+// A key wait (readkey) and a held timer have no deadline of their own: keys
+// wake them. They still look again this often, in case an input source
+// forgets to wake them (a pad plugged in during a pause).
+constexpr int64_t kKeyWaitLookNs = 100 * 1000 * 1000;
+// How often a wait looks at the pads while one is plugged in: a press held
+// for a frame (26.8 ms) is never missed.
+constexpr int64_t kPadLookNs = 8 * 1000 * 1000;
 
-long now_us()
+void send_rows(RowBand band)
 {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return long(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+    if (band.empty()) return;
+    if (frame != real_screen)
+        blit(frame, real_screen, 0, band.top, 0, band.top, frame->w, band.bottom - band.top);
+    else
+        x11_update_window(band.top, band.bottom - band.top);
 }
 
-void present_if_changed()
+void present()
 {
     if (!real_screen) return;
-    last_check_us = now_us();
-    size_t bytes = size_t(game_screen->w) * size_t(game_screen->h);
-    if (std::memcmp(game_screen->dat, shown->dat, bytes) == 0) return;
-    std::memcpy(shown->dat, game_screen->dat, bytes);
-    stretch_blit(game_screen, real_screen, 0, 0, game_screen->w, game_screen->h, 0, 0,
-                 game_screen->w * scale, game_screen->h * scale);
+    send_rows(presenter_present(presenter, game_screen));
+}
+
+void show_palette(const RGB* p)
+{
+    presenter_set_palette(presenter, p);
+    present();
 }
 
 // The game library destroys whatever `screen` points to when it shuts down,
@@ -67,13 +90,82 @@ void restore_real_screen()
 {
     if (!real_screen) return;
     screen = real_screen;
-    real_screen = nullptr;
+    if (frame != real_screen) destroy_bitmap(frame);
+    real_screen = frame = nullptr;
     destroy_bitmap(game_screen);
-    destroy_bitmap(shown);
-    game_screen = shown = nullptr;
+    game_screen = nullptr;
 }
 
 void on_close_button() { request_quit(); }
+
+// Opens the window's screen at width x height, or opens it anew at another
+// size (the library keeps its one window and resizes it), and lays the
+// picture out in it at `scale`, starting from black.
+bool open_screen(int width, int height, int scale)
+{
+    if (real_screen) {
+        screen = real_screen;  // the library destroys what `screen` points to
+        if (frame != real_screen) destroy_bitmap(frame);
+        real_screen = frame = nullptr;
+    }
+    // 32 bits a pixel: the depth of every desktop today, where the window's
+    // pixels go to the server as they are (the driver converts for another).
+    set_color_depth(32);
+    int r = set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0);
+    set_color_depth(8);
+    if (r != 0) {
+        screen = game_screen;
+        return false;
+    }
+    set_close_button_callback(on_close_button);
+    watch_window_focus();
+    real_screen = screen;
+    // Drawing straight into the window's screen needs the driver's update
+    // call; without it the picture is drawn into a copy and blitted.
+    frame = x11_update_window(0, 0) ? real_screen
+                                    : create_bitmap_ex(32, real_screen->w, real_screen->h);
+    presenter_start(presenter, frame, picture_w, picture_h, scale, aspect);
+    presenter_set_palette(presenter, current_palette);
+    screen = game_screen;
+    present();  // black, where the picture does not cover the window
+    return true;
+}
+
+// Between the window and the window manager's fullscreen state: a window as
+// large as the desktop, the picture at the largest whole scale that fits,
+// centred on black.
+bool open_window()
+{
+    return open_screen(picture_w * window_scale, picture_height(picture_h, window_scale, aspect),
+                       window_scale);
+}
+
+void set_fullscreen(bool on)
+{
+    int desk_w = 0, desk_h = 0;
+    if (get_desktop_resolution(&desk_w, &desk_h) != 0 || desk_w <= 0) return;
+    if (on) {
+        int s = largest_scale(picture_w, picture_h, aspect, desk_w, desk_h);
+        if (!open_screen(desk_w, desk_h, s)) {
+            open_window();  // the size that worked before
+            return;
+        }
+        x11_request_fullscreen(true);
+    } else {
+        x11_request_fullscreen(false);
+        if (!open_window()) return;
+    }
+    fullscreen = on;
+}
+
+// Alt+Enter or F11 since the last look: the other of window and fullscreen,
+// kept for the next run.
+void toggle_fullscreen_on_request()
+{
+    if (x11_take_fullscreen_presses() % 2 == 0) return;
+    set_fullscreen(!fullscreen);
+    setting_store("fullscreen", fullscreen ? "yes" : "no");
+}
 
 // ---- input: the pads and the pause, looked at on every pass of a wait ----
 void service_input()
@@ -82,40 +174,38 @@ void service_input()
     pause_service();
 }
 
-// ---- the tick clock held by the pause: the game's timer callback is ----
-// ---- called through this one, which skips it while held.            ----
-void (*tick_proc)() = nullptr;
-volatile bool ticks_held = false;
-
-void held_tick_proc()
+void sleep_until_due(int64_t due)
 {
-    if (!ticks_held && tick_proc)
-        for (int i = replay_clock_speed(); i > 0; --i) tick_proc();  // 4 while a replay runs fast
+    while (monotonic_ns() < due) sleep_until_ns(due);
 }
-END_OF_FUNCTION(held_tick_proc)
+
+void fade_to(const RGB* from, const RGB* to, int speed)
+{
+    present();
+    FadeClock clock{monotonic_ns, sleep_until_due};
+    fade_between(from, to, speed, show_palette, clock);
+    std::memcpy(current_palette, to, sizeof(PALETTE));
+    set_palette_range(to, 0, PAL_SIZE - 1, FALSE);
+}
 }  // namespace
-
-void tick_clock_hold(bool held) { ticks_held = held; }
-
-// The waits sleep 500 us a pass and look at their input after each: there is
-// no longer sleep to cut short.
-void wake_waiting_loop() {}
 
 int z312_allegro_init()
 {
     set_uformat(U_ASCII);  // names and texts are 8-bit characters
+    x11_take_over_background_thread();
     int r = install_allegro(SYSTEM_AUTODETECT, &errno, atexit);
     if (r != 0) {
         // The library gives no reason when the X server cannot be reached.
         const char* display = std::getenv("DISPLAY");
         std::string reason = !display || !*display ? std::string("DISPLAY is not set")
-                             : *allegro_error     ? std::string(allegro_error)
-                                                  : std::string("cannot open display ") + display;
+                             : *allegro_error      ? std::string(allegro_error)
+                                                   : std::string("cannot open display ") + display;
         std::fprintf(stderr, "Zentrok needs a graphical display (%s).\n", reason.c_str());
         std::exit(1);
     }
     std::atexit(restore_real_screen);  // runs before the library's handler
-    install_quit_signals();            // after the library installed its own
+    sleeper_install();
+    install_quit_signals();  // after the library installed its own
     pads_start();
     return r;
 }
@@ -128,42 +218,62 @@ void z312_allegro_exit()
 }
 
 int z312_install_timer() { return install_timer(); }
+
 int z312_install_keyboard()
 {
     int r = install_keyboard();
-    if (r == 0) install_keyboard_rules();
+    if (r == 0) install_keyboard_rules();  // its key callback wakes the waits
     return r;
 }
+
 int z312_install_mouse() { return install_mouse(); }
-int z312_install_int_ex(void (*proc)(), long speed)
+
+int z312_install_int_ex(void (*)(), long speed)
 {
-    tick_proc = proc;
-    LOCK_FUNCTION(held_tick_proc);
-    return install_int_ex(held_tick_proc, speed);
+    tick_clock_start(speed);
+    return 0;
 }
 
-int z312_set_gfx_mode(int /*card*/, int w, int h, int v_w, int v_h)
+int64_t backend_timer_ticks()
+{
+    // A replay played fast counts 4 ticks for each tick of real time.
+    int speed = replay_clock_speed();
+    if (speed != tick_clock_speed()) tick_clock_set_speed(speed);
+    return tick_clock_now();
+}
+
+void tick_clock_hold(bool held)
+{
+    tick_clock_set_held(held);
+    wake_waiting_loop();
+}
+
+void wake_waiting_loop() { wake_sleeper(); }
+
+int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
 {
     // A window, never a mode switch or a keyboard grab.
     int desk_w = 0, desk_h = 0;
     if (get_desktop_resolution(&desk_w, &desk_h) != 0) desk_w = desk_h = 0;
+    picture_w = w;
+    picture_h = h;
+    aspect = setting_bool("aspect", false);
+    int fit = choose_window_scale(w, picture_height(h, 1, aspect), desk_w, desk_h);
     set_window_title("Zentrok");
-    int r = -1;
-    for (scale = choose_window_scale(w, h, desk_w, desk_h); scale >= 1; --scale) {
-        r = set_gfx_mode(GFX_AUTODETECT_WINDOWED, w * scale, h * scale, v_w * scale, v_h * scale);
-        if (r == 0) break;
-    }
-    if (r != 0) return r;
-    set_close_button_callback(on_close_button);
-    watch_window_focus();
-
-    real_screen = screen;
     game_screen = create_bitmap_ex(8, w, h);
-    shown = create_bitmap_ex(8, w, h);
     clear_bitmap(game_screen);
-    clear_bitmap(shown);
-    clear_bitmap(real_screen);
-    screen = game_screen;
+    // The chosen scale, or the largest below it that the desktop takes.
+    window_scale = setting_int("scale", fit, 1, 8);
+    while (!open_window())
+        if (--window_scale < 1) break;
+    if (window_scale < 1) {
+        destroy_bitmap(game_screen);
+        game_screen = nullptr;
+        return -1;
+    }
+    x11_quiet_input_handler();
+    x11_set_icon();
+    if (setting_bool("fullscreen", false)) set_fullscreen(true);
     return 0;
 }
 
@@ -199,16 +309,27 @@ int z312_install_sound(int digi, int midi, const char* cfg_path)
 
 int z312_load_midi_patches() { return load_midi_patches(); }
 
+void z312_set_palette(const RGB* p)
+{
+    std::memcpy(current_palette, p, sizeof(PALETTE));
+    // The library keeps its own copy (get_palette); at the window's depth it
+    // draws nothing for it.
+    set_palette_range(p, 0, PAL_SIZE - 1, FALSE);
+    if (real_screen) presenter_set_palette(presenter, p);
+}
+
 void z312_fade_in(const RGB* p, int speed)
 {
-    present_if_changed();
-    fade_in(p, speed);
+    if (!real_screen) return z312_set_palette(p);
+    fade_to(black_palette, p, speed);
 }
 
 void z312_fade_out(int speed)
 {
-    present_if_changed();
-    fade_out(speed);
+    if (!real_screen) return z312_set_palette(black_palette);
+    PALETTE from;
+    std::memcpy(from, current_palette, sizeof(PALETTE));
+    fade_to(from, black_palette, speed);
 }
 
 int z312_play_sample(const SAMPLE* spl, int vol, int pan, int freq, int loop)
@@ -226,11 +347,12 @@ void z312_midi_resume() { midi_resume(); }
 
 bool backend_has_window() { return real_screen != nullptr; }
 
-void backend_wait_begin(int)
+void backend_wait_begin(int ticks)
 {
     throw_if_quit_requested();
+    pending_threshold = ticks;
     service_input();
-    present_if_changed();
+    present();
 }
 
 void backend_idle()
@@ -238,6 +360,15 @@ void backend_idle()
     replay_poll_controls();  // Space and Esc while a replay plays
     throw_if_quit_requested();
     service_input();
-    if (now_us() - last_check_us >= kRecheckMicros) present_if_changed();
-    usleep(kIdleMicros);
+    toggle_fullscreen_on_request();
+    present();  // text drawn straight onto screen before a key wait shows now
+    // In a tick wait: once, to the moment the threshold falls due. Otherwise
+    // (a key wait, a held timer) until a key, a window event or a quit.
+    int64_t now = monotonic_ns();
+    int64_t due = now + kKeyWaitLookNs;
+    if (tick_count_read() < pending_threshold && !tick_clock_held())
+        due = tick_clock_due_ns(tick_count_due(pending_threshold));
+    if (pads_want_looks()) due = std::min(due, now + kPadLookNs);
+    sleep_until_ns(due);
+    throw_if_quit_requested();
 }

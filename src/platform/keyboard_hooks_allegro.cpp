@@ -2,6 +2,7 @@
 #include "platform/keyboard_hooks_allegro.h"
 
 #include "platform/allegro312.h"
+#include "platform/backend.h"
 #include "platform/game_pause.h"
 #include "platform/keyboard_rules.h"
 
@@ -14,6 +15,7 @@ void on_key_event(int scancode)
         keyboard_up(scancode & 0x7F);
     else
         keyboard_down(scancode);
+    wake_waiting_loop();  // a wait in progress looks at its keys now
 }
 END_OF_FUNCTION(on_key_event)
 

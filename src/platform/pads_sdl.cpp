@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <map>
 
@@ -15,6 +16,7 @@ static_assert(SDL_CONTROLLER_BUTTON_A == int(PadButton::south) &&
               "PadButton follows SDL's numbering of the standard buttons");
 
 bool started = false;
+bool test_pad_on = false;  // ZENTROK_TEST_PAD_FIFO names the test pad's FIFO
 long last_poll_us = -1000000;
 std::map<SDL_JoystickID, SDL_GameController*> open_pads;
 
@@ -82,6 +84,8 @@ void pads_start()
         return;
     }
     started = true;
+    const char* fifo = std::getenv("ZENTROK_TEST_PAD_FIFO");
+    test_pad_on = fifo && *fifo;
     test_pad_start();
 }
 
@@ -95,6 +99,8 @@ void pads_poll()
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
 }
+
+bool pads_want_looks() { return started && (!open_pads.empty() || test_pad_on); }
 
 void pads_stop()
 {

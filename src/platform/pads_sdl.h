@@ -12,3 +12,6 @@ void pads_start();
 // call often: it looks at the pads at most every few milliseconds.
 void pads_poll();
 void pads_stop();
+// True while a pad is plugged in (or the test pad is on): the waits then
+// call pads_poll every few milliseconds instead of sleeping a whole wait.
+bool pads_want_looks();

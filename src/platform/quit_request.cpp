@@ -3,13 +3,23 @@
 #include <csignal>
 #include <initializer_list>
 
+#include "platform/backend.h"
+
 namespace {
 volatile std::sig_atomic_t quit_flag = 0;
 
-extern "C" void on_quit_signal(int) { quit_flag = 1; }
+extern "C" void on_quit_signal(int)
+{
+    quit_flag = 1;
+    wake_waiting_loop();
+}
 }  // namespace
 
-void request_quit() { quit_flag = 1; }
+void request_quit()
+{
+    quit_flag = 1;
+    wake_waiting_loop();
+}
 
 bool quit_requested() { return quit_flag != 0; }
 

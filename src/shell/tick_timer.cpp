@@ -3,7 +3,7 @@
 #include "platform/allegro312.h"
 #include "platform/backend.h"
 
-volatile int tick_count = 0;
+TickCount tick_count;
 
 void tick_handler() { tick_count = tick_count + 1; }
 END_OF_FUNCTION(tick_handler)

@@ -2,13 +2,16 @@
 // by the game library's timer, and the three ways the screens wait on it.
 #pragma once
 
+#include "platform/tick_count.h"
+
 // The PIT's input clock, the unit of install_int_ex.
 constexpr long kPitHz = 1193181;
 // Hardware ticks between two calls of tick_handler: 2.682 ms.
 constexpr long kTickPitTicks = 3200;
 
-// Ticks since a screen loop last set it to 0. Only tick_handler adds to it.
-extern volatile int tick_count;
+// Ticks since a screen loop last set it to 0. Every read is a fresh read of
+// the frame timer, as a volatile counter's would be.
+extern TickCount tick_count;
 
 void tick_handler();
 // Locks the counter and the handler, then asks the timer to call the

@@ -32,10 +32,14 @@ long sim_clock = 0;
 bool timeout = false;
 bool held_clock = false;
 bool paused_song = false;
-void (*timer_proc)() = nullptr;
 std::deque<int> key_buffer;
 }  // namespace detail
 }  // namespace harness
+
+namespace {
+bool timer_running = false;  // install_int_ex started the frame timer
+long timer_ticks = 0;        // simulated ticks the timer counted (none while held)
+}  // namespace
 
 using namespace harness;
 using namespace harness::detail;
@@ -87,11 +91,13 @@ int z312_install_keyboard()
 
 int z312_install_mouse() { return -1; }
 
-int z312_install_int_ex(void (*proc)(), long)
+int z312_install_int_ex(void (*)(), long)
 {
-    timer_proc = proc;
+    timer_running = true;
     return 0;
 }
+
+int64_t backend_timer_ticks() { return timer_ticks; }
 
 int z312_set_gfx_mode(int, int w, int h, int, int)
 {
@@ -110,6 +116,8 @@ int z312_install_sound(int, int, const char*)
 }
 
 int z312_load_midi_patches() { return 0; }
+
+void z312_set_palette(const RGB* p) { set_palette(p); }
 
 // A fade ends on its target palette; the harness skips the steps between.
 void z312_fade_in(const RGB* p, int speed)
@@ -181,7 +189,7 @@ void backend_idle()
     throw_if_quit_requested();
     pause_service();
     ++sim_clock;
-    if (timer_proc && !held_clock) timer_proc();
+    if (timer_running && !held_clock) ++timer_ticks;
     if (on_tick) on_tick(sim_clock);
     if (sim_clock >= tick_limit) {
         timeout = true;

@@ -14,7 +14,6 @@ extern bool system_installed;   // the game library, installed once per process
 extern bool window;             // a graphics mode is set: `screen` exists
 extern long sim_clock;          // simulated ticks since the last reset
 extern bool timeout;            // the run reached tick_limit
-extern void (*timer_proc)();    // the tick timer's handler, called every tick
 extern std::deque<int> key_buffer;  // keypresses, scancode << 8 | character
 extern bool held_clock;         // tick_clock_hold: no tick counts (a pause)
 extern bool paused_song;        // z312_midi_pause until z312_midi_resume
