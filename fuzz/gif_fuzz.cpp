@@ -53,8 +53,8 @@ int mem_eof(void* m)
 }
 int mem_error(void*) { return 0; }
 
-const PACKFILE_VTABLE memory_file = {mem_close, mem_getc,  mem_ungetc, mem_read, mem_putc,
-                                     mem_write, mem_seek,  mem_eof,    mem_error};
+const PACKFILE_VTABLE memory_file = {mem_close, mem_getc, mem_ungetc, mem_read, mem_putc,
+                                     mem_write, mem_seek, mem_eof,    mem_error};
 
 // Logical screens are held to 1024x1024 so that memory stays bounded: the
 // reader's handling of huge screens is covered by the unit tests.

@@ -95,7 +95,9 @@ void update_bonuses()
     }
     for (int i = 0; i < kBonusSlots; ++i) {
         if (bonuses[i].state == 0) continue;
-        if (bonuses[i].kind == BONUS_HEAL) update_heal(i);
-        else if (bonuses[i].kind == BONUS_COIN) update_coin(i);
+        if (bonuses[i].kind == BONUS_HEAL)
+            update_heal(i);
+        else if (bonuses[i].kind == BONUS_COIN)
+            update_coin(i);
     }
 }

@@ -85,8 +85,8 @@ void read_keys(bool& game_over)
 // The rocket, after this frame's move, is on the ship (all four strict).
 bool rocket_on_alien()
 {
-    return alien_x < rocket_x + kHitRight && alien_x > rocket_x - kHitLeft &&
-           alien_y < rocket_y && alien_y > rocket_y - kHitDepth;
+    return alien_x < rocket_x + kHitRight && alien_x > rocket_x - kHitLeft && alien_y < rocket_y &&
+           alien_y > rocket_y - kHitDepth;
 }
 
 void draw_status_line()
@@ -145,10 +145,8 @@ void play_game()
         // the screens after it see the request and end at once, and a score
         // that qualifies still enters the hall of fame.
         try {
-            while (!play_frame()) {
-            }
-        } catch (const QuitRequest&) {
-        }
+            while (!play_frame()) {}
+        } catch (const QuitRequest&) {}
     }
     game_over_screen();
     end_of_game();

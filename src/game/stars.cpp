@@ -9,8 +9,8 @@ namespace {
 // One twinkle cycle: steps 1 to 11, shown as image step / 4 (3, 4 and 4 frames).
 constexpr int32_t kTwinkleSteps = 11;
 constexpr int32_t kTwinkleStepsPerImage = 4;
-constexpr int32_t kStarGoneY = 200;      // a star past this row is replaced
-constexpr int32_t kStarColumns = 320;    // a replaced star enters at random() % 320
+constexpr int32_t kStarGoneY = 200;    // a star past this row is replaced
+constexpr int32_t kStarColumns = 320;  // a replaced star enters at random() % 320
 constexpr int32_t kStarEnterY = -30;
 
 void replace_star(STAR& s)

@@ -36,8 +36,8 @@ const std::array<CENTRED_TEXT, 6> kTexts = {{
     {game_over_credits[3], false, 160, 150, 14},
 }};
 
-constexpr int kTextTicks = 150;    // counted from the game's last frame
-constexpr int kTorchTicks = 50;    // each torch frame
+constexpr int kTextTicks = 150;  // counted from the game's last frame
+constexpr int kTorchTicks = 50;  // each torch frame
 constexpr int kTorchFrames = 3;
 constexpr int kLeftTorchX = 20;
 constexpr int kRightTorchX = 290;
@@ -77,6 +77,5 @@ void game_over_screen()
     if (quit_requested()) return;
     try {
         show_game_over();
-    } catch (const QuitRequest&) {
-    }
+    } catch (const QuitRequest&) {}
 }

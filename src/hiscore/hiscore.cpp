@@ -16,8 +16,8 @@ namespace {
 constexpr char kHeader[3] = {'0', '0', '1'};
 constexpr int kHeaderBytes = sizeof kHeader;
 constexpr int kEntryBytes = 4 + 4 + kHiscoreNameBytes;
-constexpr int kTableBytes = kEntryBytes * kHiscoreEntries;   // 240
-constexpr int kFileBytes = kHeaderBytes + kTableBytes;        // 243
+constexpr int kTableBytes = kEntryBytes * kHiscoreEntries;  // 240
+constexpr int kFileBytes = kHeaderBytes + kTableBytes;      // 243
 constexpr const char* kDefaultName = "Anonymous";
 
 using TableBytes = std::array<unsigned char, kTableBytes>;

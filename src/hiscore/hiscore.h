@@ -10,8 +10,8 @@ constexpr int kHiscoreNameBytes = 16;
 // One entry; the same 24 bytes in memory and in the file.
 struct HISCORE {
     int32_t score;
-    int32_t ratio;                  // hit ratio in whole percent
-    char name[kHiscoreNameBytes];   // up to a zero byte; the bytes after it are kept as they are
+    int32_t ratio;                 // hit ratio in whole percent
+    char name[kHiscoreNameBytes];  // up to a zero byte; the bytes after it are kept as they are
 };
 static_assert(sizeof(HISCORE) == 24, "an entry is 24 bytes in the score file");
 

@@ -100,7 +100,8 @@ BITMAP* read_gif_stream(PACKFILE* f, RGB* pal)
     const int width = pack_igetw(f), height = pack_igetw(f);
     // A screen without pixels cannot become a bitmap; one of more pixels than
     // any picture of the game by far is refused before it is allocated.
-    if (width <= 0 || height <= 0 || long(width) * height > gif_largest_screen_pixels) return nullptr;
+    if (width <= 0 || height <= 0 || long(width) * height > gif_largest_screen_pixels)
+        return nullptr;
     BITMAP* bmp = create_bitmap_ex(8, width, height);
     if (!bmp) return nullptr;
     clear(bmp);

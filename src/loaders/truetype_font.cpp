@@ -16,7 +16,7 @@
 
 namespace {
 constexpr FT_UInt dots_per_inch = 96;
-constexpr FT_F26Dot6 point = 64;     // 26.6 fixed point
+constexpr FT_F26Dot6 point = 64;      // 26.6 fixed point
 constexpr int last_glyph_code = 127;  // codes 32 to 127 get glyphs
 
 // Shutting the engine down frees every face, size and glyph made with it.
@@ -60,7 +60,8 @@ FONT* load_truetype_font(const char* filename, int points_w, int points_h, int)
         FT_Set_Charmap(face, map);
         BITMAP** slots = glyph_font_slots(font);
         for (int code = GLYPH_FONT_FIRST_DRAWN; code <= last_glyph_code; ++code)
-            slots[code] = render_glyph(library, face, FT_Get_Char_Index(face, FT_ULong(code)), raster);
+            slots[code] = render_glyph(library, face, FT_Get_Char_Index(face, FT_ULong(code)),
+                                       raster);
         copy_glyph_to_low_codes(font);
     }
     return font;

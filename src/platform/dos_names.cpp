@@ -24,8 +24,7 @@ bool exists(const std::string& path)
 // component without regard to case; the component itself when none does.
 std::string match_in(const std::string& dir, const std::string& component)
 {
-    if (component.empty() || component == "." || component == ".." ||
-        exists(join(dir, component)))
+    if (component.empty() || component == "." || component == ".." || exists(join(dir, component)))
         return component;
     DIR* d = opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return component;
@@ -67,8 +66,7 @@ std::string dos_name(const char* name)
     std::string s(name);
     size_t hash = s.find('#');
     std::string file = s.substr(0, hash);
-    if (!file.empty() && file[0] != '/' && !data_folder().empty())
-        file = join(data_folder(), file);
+    if (!file.empty() && file[0] != '/' && !data_folder().empty()) file = join(data_folder(), file);
     std::string object = hash == std::string::npos ? "" : s.substr(hash);
     return resolve_path(file) + object;
 }

@@ -106,7 +106,8 @@ std::vector<uint8_t> replay_encode(const REPLAY& r)
         out.push_back(run.second);
     }
     if (!r.hashes.empty())
-        for (size_t i = 0; i < r.inputs.size(); ++i) put(out, i < r.hashes.size() ? r.hashes[i] : 0, 4);
+        for (size_t i = 0; i < r.inputs.size(); ++i)
+            put(out, i < r.hashes.size() ? r.hashes[i] : 0, 4);
     put(out, replay_fnv1a(out.data(), out.size()), 4);
     return out;
 }
@@ -150,7 +151,8 @@ std::string replay_decode(const uint8_t* data, size_t size, REPLAY& r)
         uint32_t length = uint32_t(in.number(4, "the frame inputs"));
         uint8_t input = uint8_t(in.number(1, "the frame inputs"));
         if (!in.error.empty())
-            return in.error + " (run " + std::to_string(i + 1) + " of " + std::to_string(runs) + ")";
+            return in.error + " (run " + std::to_string(i + 1) + " of " + std::to_string(runs) +
+                   ")";
         if (length == 0) return "run " + std::to_string(i + 1) + " has no frames";
         if (length > frames - r.inputs.size())
             return "the frame inputs run past the frame count " + std::to_string(frames) +
@@ -180,7 +182,8 @@ std::string replay_read_file(const std::string& path, REPLAY& r)
 {
     std::ifstream f(path, std::ios::binary);
     if (!f) return "cannot open it";
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)),
+                               std::istreambuf_iterator<char>());
     if (f.bad()) return "cannot read it";
     return replay_decode(bytes.data(), bytes.size(), r);
 }

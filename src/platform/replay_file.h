@@ -22,9 +22,9 @@ constexpr char kReplayMagic[8] = {'Z', 'K', 'R', 'E', 'P', 'L', 'A', 'Y'};
 constexpr uint16_t kReplayVersion = 1;
 
 // Flags of the file.
-constexpr uint16_t kReplayUsedF1 = 1;        // the game took F1's extra lives
-constexpr uint16_t kReplayFrameHashes = 2;   // a picture hash per frame follows
-constexpr uint16_t kReplayMusic = 4;         // songs were loaded in the recorded run
+constexpr uint16_t kReplayUsedF1 = 1;       // the game took F1's extra lives
+constexpr uint16_t kReplayFrameHashes = 2;  // a picture hash per frame follows
+constexpr uint16_t kReplayMusic = 4;        // songs were loaded in the recorded run
 constexpr uint16_t kReplayKnownFlags = 7;
 
 // What the game read in one frame, one bit each.
@@ -47,8 +47,8 @@ struct REPLAY {
     std::vector<uint8_t> random_state;
     int32_t score = 0, lives = 0, ratio = 0;
     std::string name;
-    std::vector<uint8_t> inputs;    // one per frame
-    std::vector<uint32_t> hashes;   // one per frame, or none
+    std::vector<uint8_t> inputs;   // one per frame
+    std::vector<uint32_t> hashes;  // one per frame, or none
 };
 
 std::vector<uint8_t> replay_encode(const REPLAY& r);

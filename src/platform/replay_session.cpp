@@ -24,11 +24,11 @@ std::function<void(REPLAY&)> on_finished;
 // Playback.
 REPLAY playing;
 bool play_armed = false, end_after = false, played = false;
-long frame = 0;            // frames whose keys were read in this game
+long frame = 0;  // frames whose keys were read in this game
 long mismatch = -1;
 bool past_end = false;
 int speed = 1;
-int game_over_reads = 0;   // the game-over screen's key tests after a played game
+int game_over_reads = 0;  // the game-over screen's key tests after a played game
 // The game-over screen tests for a key every 50 ticks: about three seconds.
 constexpr int kGameOverReads = 22;
 // glibc keeps using the table it was given, so it lives for the run; two of

@@ -6,7 +6,7 @@
 #pragma once
 
 enum class Screen {
-    none,          // the text phase, before and after the screens
+    none,  // the text phase, before and after the screens
     title_menu,
     game,
     game_over,

@@ -9,11 +9,11 @@
 
 struct CommandLine {
     enum class Action {
-        play,         // start the game
-        help,         // print help_text(), exit 0
-        version,      // print version_text(), exit 0
-        usage_error,  // print error and usage_hint() on stderr, exit 2
-        list_replays, // print the kept replays (list_replays()), exit 0
+        play,          // start the game
+        help,          // print help_text(), exit 0
+        version,       // print version_text(), exit 0
+        usage_error,   // print error and usage_hint() on stderr, exit 2
+        list_replays,  // print the kept replays (list_replays()), exit 0
     };
     Action action = Action::play;
     std::string error;                                          // for usage_error

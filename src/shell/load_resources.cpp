@@ -36,10 +36,10 @@ struct ImageEntry {
     const char* mark;
 };
 const ImageEntry kImages[] = {
-    {&player_base.bmp, ">"}, {&img_rocket1, "+"},  {&img_rocket2, "+"},  {&img_alien1, "+"},
-    {&img_alien2, "+"},      {&img_star[0], "+"},  {&img_star[1], "+"},  {&img_star[2], "+"},
-    {&img_hviezda, "+"},     {&img_fire, "+"},     {&img_fakla[0], "+"}, {&img_fakla[1], "+"},
-    {&img_fakla[2], "+"},    {&img_lekar, "+"},    {&img_minca, "+"},    {&title_logo.bmp, "+"},
+    {&player_base.bmp, ">"}, {&img_rocket1, "+"}, {&img_rocket2, "+"},  {&img_alien1, "+"},
+    {&img_alien2, "+"},      {&img_star[0], "+"}, {&img_star[1], "+"},  {&img_star[2], "+"},
+    {&img_hviezda, "+"},     {&img_fire, "+"},    {&img_fakla[0], "+"}, {&img_fakla[1], "+"},
+    {&img_fakla[2], "+"},    {&img_lekar, "+"},   {&img_minca, "+"},    {&title_logo.bmp, "+"},
     {&img_intro, "+"},       {&img_score, "<"},
 };
 static_assert(std::size(kImages) == kImageObjects.size(), "one entry per image object");
@@ -50,8 +50,8 @@ struct SampleEntry {
     const char* mark;
 };
 const SampleEntry kSamples[] = {
-    {&snd_rocket, "*"}, {&snd_hitbase, "-"}, {&snd_send, "="},  {&snd_hit, "{"},
-    {&snd_theend, ":"}, {&snd_army, "-"},    {&snd_heal, ")"},  {&snd_coin, "K"},
+    {&snd_rocket, "*"}, {&snd_hitbase, "-"}, {&snd_send, "="},    {&snd_hit, "{"},
+    {&snd_theend, ":"}, {&snd_army, "-"},    {&snd_heal, ")"},    {&snd_coin, "K"},
     {&snd_posuv, " :"}, {&snd_vyber, "-"},   {&snd_hiscore, "D"},
 };
 static_assert(std::size(kSamples) == kSampleObjects.size(), "one entry per sample object");
@@ -81,8 +81,8 @@ void free_resources()
     if (font_small) destroy_font(font_small);
     if (font_big) destroy_font(font_big);
     for (BITMAP* b : {img_intro, img_score, img_rocket1, img_rocket2, img_alien1, img_alien2,
-                      img_fire, img_star[0], img_star[1], img_star[2], img_hviezda,
-                      img_fakla[0], img_fakla[1], img_fakla[2], img_lekar, img_minca})
+                      img_fire, img_star[0], img_star[1], img_star[2], img_hviezda, img_fakla[0],
+                      img_fakla[1], img_fakla[2], img_lekar, img_minca})
         destroy_bitmap(b);
     if (sound_enabled)
         for (const SampleEntry& s : kSamples) destroy_sample(*s.global);

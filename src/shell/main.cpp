@@ -49,8 +49,7 @@ int main(int argc, char** argv)
                 title_menu();
         }
     } catch (const QuitRequest&) {
-    } catch (const PlaybackOver&) {
-    }
+    } catch (const PlaybackOver&) {}
     replay_flush();  // a game whose end screens were cut short
     shutdown_game();
     replay_report();

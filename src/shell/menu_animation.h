@@ -9,8 +9,8 @@
 struct MENU_ANIMATION {
     int logo_x;
     int logo_y;
-    int selected_x;   // the selected word, wobbling fast and wide
-    int other_x;      // the other two words, drifting slowly
+    int selected_x;  // the selected word, wobbling fast and wide
+    int other_x;     // the other two words, drifting slowly
     fixed cursor_angle;
 };
 

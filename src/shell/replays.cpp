@@ -181,9 +181,9 @@ std::vector<std::string> replay_prune(const std::string& folder)
 int start_replays(const std::string& playback)
 {
     if (!playback.empty()) return start_playback(playback);
-    replay_record_games([] { std::copy(std::begin(hall_of_fame), std::end(hall_of_fame),
-                                       table_at_start.begin()); },
-                        save_finished_game);
+    replay_record_games(
+        [] { std::copy(std::begin(hall_of_fame), std::end(hall_of_fame), table_at_start.begin()); },
+        save_finished_game);
     replay_record_hashes(std::getenv("ZENTROK_REPLAY_FRAME_HASHES") != nullptr);
     return -1;
 }

@@ -14,8 +14,8 @@
 #include "shell/tick_timer.h"
 
 namespace {
-constexpr int kFrameTicks = 10;       // 37.29 menu frames a second at most
-constexpr int kAfterGameTicks = 40;   // counted from the game's last reset
+constexpr int kFrameTicks = 10;      // 37.29 menu frames a second at most
+constexpr int kAfterGameTicks = 40;  // counted from the game's last reset
 constexpr int kFadeSpeed = 4;
 constexpr int kMenuSong = 0;
 
@@ -27,7 +27,8 @@ void draw_menu(int selection, float c)
     for (int i = 0; i < int(kMenuItems.size()); ++i) {
         const MENU_ITEM& item = kMenuItems[i];
         if (i == selection) {
-            textout(draw_target, font_big, item.selected_text, a.selected_x, item.text_y, kMenuSelectedColour);
+            textout(draw_target, font_big, item.selected_text, a.selected_x, item.text_y,
+                    kMenuSelectedColour);
             rotate_sprite(draw_target, img_hviezda, kMenuCursorX, item.cursor_y, a.cursor_angle);
         } else {
             textout(draw_target, font_big, item.text, a.other_x, item.text_y, kMenuOtherColour);
@@ -40,8 +41,8 @@ void title_menu()
 {
     ScreenScope running(Screen::title_menu);
     int selection = kMenuGame;
-    float frame_counter = 0.0f;   // never reset: the animation goes on after a game
-    bool start = true;            // start the song and fade in after the next picture
+    float frame_counter = 0.0f;  // never reset: the animation goes on after a game
+    bool start = true;           // start the song and fade in after the next picture
     bool quit = false;
 
     do {

@@ -16,7 +16,7 @@ namespace {
 // Allegro without a display, timer or sound card: enough for packfiles,
 // datafile objects, bitmaps, samples and songs.
 class AllegroEnvironment : public ::testing::Environment {
-  public:
+public:
     void SetUp() override {
         set_uformat(U_ASCII);
         ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);

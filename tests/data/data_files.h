@@ -10,9 +10,9 @@
 namespace data_test {
 
 // The datafile's objects by kind, named as the game loads them.
-inline const std::array<const char*, 18> kImages = {"Base1",   "Rocket1", "Rocket2", "Alien1", "Alien2", "Star1",
-                                                    "Star2",   "Star3",   "Hviezda", "Fire",   "Fakla1", "Fakla2",
-                                                    "Fakla3",  "Lekar",   "Minca",   "Logo",   "Intro",  "Score"};
+inline const std::array<const char*, 18> kImages = {"Base1",  "Rocket1", "Rocket2", "Alien1", "Alien2", "Star1",
+                                                    "Star2",  "Star3",   "Hviezda", "Fire",   "Fakla1", "Fakla2",
+                                                    "Fakla3", "Lekar",   "Minca",   "Logo",   "Intro",  "Score"};
 inline const std::array<const char*, 11> kSamples = {"Rocket", "Hitbase", "Send",  "Hit",   "Theend", "Army",
                                                      "Heal",   "Coin",    "Posuv", "Vyber", "HiScore"};
 inline const std::array<const char*, 5> kSongs = {"Music1", "Music2", "Music3", "Music4", "Music5"};

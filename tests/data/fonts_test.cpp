@@ -20,13 +20,11 @@ struct FontDone {
 using Font = std::unique_ptr<FONT, FontDone>;
 
 // As start-up loads them: the same size across and down, no smoothing.
-Font game_font(const char* file, int points)
-{
+Font game_font(const char* file, int points) {
     return Font(load_truetype_font(data_path(file).c_str(), points, points, 0));
 }
 
-TEST(Fonts, BothOpenWithAUnicodeCharacterMap)
-{
+TEST(Fonts, BothOpenWithAUnicodeCharacterMap) {
     FT_Library engine;
     ASSERT_EQ(FT_Init_FreeType(&engine), 0);
     for (const char* file : {"ZENTROK1.DAT", "ZENTROK2.DAT"}) {
@@ -42,8 +40,7 @@ TEST(Fonts, BothOpenWithAUnicodeCharacterMap)
     FT_Done_FreeType(engine);
 }
 
-TEST(Fonts, TextsFitWhereTheScreensDrawThem)
-{
+TEST(Fonts, TextsFitWhereTheScreensDrawThem) {
     struct Case {
         const char* file;
         int points;

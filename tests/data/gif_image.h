@@ -12,9 +12,9 @@ struct GifImage {
     bool ok = false;
     std::string signature;  // "GIF87a" or "GIF89a"
     int width = 0, height = 0;
-    int table_entries = 0;               // size of the global colour table
-    std::vector<unsigned char> table;    // 3 bytes an entry, as stored
-    std::vector<uint8_t> pixels;         // width x height, 0 outside the image
+    int table_entries = 0;             // size of the global colour table
+    std::vector<unsigned char> table;  // 3 bytes an entry, as stored
+    std::vector<uint8_t> pixels;       // width x height, 0 outside the image
     uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
     // Luma of a pixel through the colour table, 0-255.
     double luma(int x, int y) const;

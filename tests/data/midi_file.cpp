@@ -84,21 +84,23 @@ MidiSong parse_midi(const std::vector<unsigned char>& bytes) {
             status = s;
             const int ch = static_cast<int>(s & 0x0f) + 1;
             switch (s & 0xf0) {
-                case 0x90: {
-                    const int p = static_cast<int>(tr.byte()), v = static_cast<int>(tr.byte());
-                    events.push_back({tick, v ? 0 : 1, ch, p, v});
-                    break;
-                }
-                case 0x80: {
-                    const int p = static_cast<int>(tr.byte());
-                    tr.byte();
-                    events.push_back({tick, 1, ch, p, 0});
-                    break;
-                }
-                case 0xc0: events.push_back({tick, 2, ch, static_cast<int>(tr.byte()), 0}); break;
-                case 0xd0: tr.byte(); break;
-                case 0xa0: case 0xb0: case 0xe0: tr.byte(), tr.byte(); break;
-                default: throw std::runtime_error("unknown MIDI status byte");
+            case 0x90: {
+                const int p = static_cast<int>(tr.byte()), v = static_cast<int>(tr.byte());
+                events.push_back({tick, v ? 0 : 1, ch, p, v});
+                break;
+            }
+            case 0x80: {
+                const int p = static_cast<int>(tr.byte());
+                tr.byte();
+                events.push_back({tick, 1, ch, p, 0});
+                break;
+            }
+            case 0xc0: events.push_back({tick, 2, ch, static_cast<int>(tr.byte()), 0}); break;
+            case 0xd0: tr.byte(); break;
+            case 0xa0:
+            case 0xb0:
+            case 0xe0: tr.byte(), tr.byte(); break;
+            default: throw std::runtime_error("unknown MIDI status byte");
             }
         }
     }
@@ -114,21 +116,21 @@ MidiSong parse_midi(const std::vector<unsigned char>& bytes) {
         seconds += (e.tick - last) * per_tick;
         last = e.tick;
         switch (e.kind) {
-            case 0:
-                sounding[{e.channel, e.a}].push_back(song.notes.size());
-                song.notes.push_back({e.channel, e.a, seconds, seconds});
-                break;
-            case 1: {
-                auto& open = sounding[{e.channel, e.a}];
-                if (!open.empty()) {
-                    song.notes[open.front()].end = seconds;
-                    open.erase(open.begin());
-                }
-                break;
+        case 0:
+            sounding[{e.channel, e.a}].push_back(song.notes.size());
+            song.notes.push_back({e.channel, e.a, seconds, seconds});
+            break;
+        case 1: {
+            auto& open = sounding[{e.channel, e.a}];
+            if (!open.empty()) {
+                song.notes[open.front()].end = seconds;
+                open.erase(open.begin());
             }
-            case 2: song.programs.push_back({e.channel, e.a}); break;
-            case 3: per_tick = e.a / 1e6 / song.division; break;
-            default: break;
+            break;
+        }
+        case 2: song.programs.push_back({e.channel, e.a}); break;
+        case 3: per_tick = e.a / 1e6 / song.division; break;
+        default: break;
         }
         song.length = seconds;
     }

@@ -16,9 +16,9 @@
 namespace data_test {
 namespace {
 
-constexpr double kWindow = 0.05;       // seconds per level reading
-constexpr double kSilence = 1.0 / 1000; // of full scale (-60 dBFS)
-constexpr double kLongestGap = 2.0;     // seconds
+constexpr double kWindow = 0.05;         // seconds per level reading
+constexpr double kSilence = 1.0 / 1000;  // of full scale (-60 dBFS)
+constexpr double kLongestGap = 2.0;      // seconds
 
 struct Wav {
     int rate = 0, channels = 0, bits = 0;
@@ -79,8 +79,8 @@ TEST_P(SongRender, EveryPartIsHeardWhereverItHasNotes) {
     ASSERT_FALSE(bytes.empty());
     const MidiSong song = parse_midi(bytes);
     const auto mid = dir / (name + ".mid");
-    std::ofstream(mid, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(mid, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 
     const Wav mix = render(mid, dir / (name + ".wav"), 0);
     ASSERT_EQ(mix.channels, 1);
@@ -99,7 +99,8 @@ TEST_P(SongRender, EveryPartIsHeardWhereverItHasNotes) {
         // Windows during which the channel has a note sounding.
         std::vector<char> sounding(levels.size(), 0);
         for (const MidiNote* n : notes)
-            for (auto i = static_cast<size_t>(n->start / kWindow); i < levels.size() && (i + 1) * kWindow <= n->end; ++i)
+            for (auto i = static_cast<size_t>(n->start / kWindow); i < levels.size() && (i + 1) * kWindow <= n->end;
+                 ++i)
                 sounding[i] = 1;
         double gap = 0, longest = 0, longest_at = 0;
         for (size_t i = 0; i < levels.size(); ++i) {

@@ -63,8 +63,8 @@ TEST(Samples, EachLoadsWithLoadWavAndIsShortMonoAndUnclipped) {
         const Level l = measure(s);
         EXPECT_LT(l.peak, 0.97) << "clipped";
         levels[name] = l;
-        std::printf("%-8s %5.2f s  peak %5.1f dBFS  loudest 50 ms %5.1f dBFS\n", name, seconds,
-                    20 * std::log10(l.peak), 20 * std::log10(l.loudest_rms));
+        std::printf("%-8s %5.2f s  peak %5.1f dBFS  loudest 50 ms %5.1f dBFS\n", name, seconds, 20 * std::log10(l.peak),
+                    20 * std::log10(l.loudest_rms));
         destroy_sample(s);
     }
     // Similar loudness: the loudest moments of all effects within 6 dB.
@@ -122,8 +122,10 @@ TEST(PatchSet, ListsExistingPatchesOnlyForWhatTheSongsPlay) {
         std::set<int> changed;  // channels with a program change; the others play program 0
         for (const auto& p : song.programs) programs.insert(p.program), changed.insert(p.channel);
         for (const auto& n : song.notes) {
-            if (n.channel == kDrumChannel) drums.insert(n.pitch);
-            else if (!changed.count(n.channel)) programs.insert(0);
+            if (n.channel == kDrumChannel)
+                drums.insert(n.pitch);
+            else if (!changed.count(n.channel))
+                programs.insert(0);
         }
     }
     for (int p : patches.programs) EXPECT_TRUE(programs.count(p)) << "program " << p << " is not played";

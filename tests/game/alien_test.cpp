@@ -35,7 +35,10 @@ TEST_F(GameTest, AlienPassesAndTheirRandomDraws)
         EXPECT_EQ(s.alien_x, want_x[f]);
         EXPECT_EQ(s.aliens_launched, f < 48 ? 0.0f : f < 104 ? 1.0f : f < 160 ? 2.0f : 3.0f);
         EXPECT_EQ(s.alien_dir, f < 104 ? 1 : f < 160 ? -1 : s.alien_dir);
-        EXPECT_EQ(s.alien_y, f < 48 ? r.start.state.alien_y : f < 104 ? 77 : f < 160 ? 12 : s.alien_y);
+        EXPECT_EQ(s.alien_y, f < 48    ? r.start.state.alien_y
+                             : f < 104 ? 77
+                             : f < 160 ? 12
+                                       : s.alien_y);
         // The discarded draw and the roll; a new pass adds its height and
         // side. (Frame 1's count also holds frame 0's song step.)
         if (f > 1) {
@@ -122,19 +125,18 @@ TEST_P(BombBox, ABombHitsTheBaseStrictlyInsideItsBox)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, BombBox,
-    ::testing::Values(BombCase{"LeftEdgePasses", -15, 165, false, true},
-                      BombCase{"LeftInside", -14, 165, true, false},
-                      BombCase{"RightEdgePasses", 44, 165, false, true},
-                      BombCase{"RightInside", 43, 165, true, false},
-                      BombCase{"AtY160Passes", 10, 156, false, true},
-                      BombCase{"AtY161Hits", 10, 157, true, false},
-                      BombCase{"AtY179Hits", 10, 175, true, false},
-                      BombCase{"AtY180Passes", 10, 176, false, true},
-                      BombCase{"AtY200StillFalls", -100, 196, false, true},
-                      BombCase{"PastY200Leaves", -100, 197, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, BombBox,
+                         ::testing::Values(BombCase{"LeftEdgePasses", -15, 165, false, true},
+                                           BombCase{"LeftInside", -14, 165, true, false},
+                                           BombCase{"RightEdgePasses", 44, 165, false, true},
+                                           BombCase{"RightInside", 43, 165, true, false},
+                                           BombCase{"AtY160Passes", 10, 156, false, true},
+                                           BombCase{"AtY161Hits", 10, 157, true, false},
+                                           BombCase{"AtY179Hits", 10, 175, true, false},
+                                           BombCase{"AtY180Passes", 10, 176, false, true},
+                                           BombCase{"AtY200StillFalls", -100, 196, false, true},
+                                           BombCase{"PastY200Leaves", -100, 197, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, TwoBombsOverTheBaseInOneFrameCostTwoLivesAndExplodeAtTheSecond)
 {

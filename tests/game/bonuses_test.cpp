@@ -29,10 +29,15 @@ TEST_P(CoinPaths, ACoinSwaysAndDriftsTowardsXZero)
 INSTANTIATE_TEST_SUITE_P(
     Table, CoinPaths,
     ::testing::Values(
-        CoinPath{"From100Right", 100, +1,
+        CoinPath{"From100Right",
+                 100,
+                 +1,
                  {104, 108, 112, 116, 119, 122, 124, 126, 127, 127, 127, 126, 125, 123, 120}},
-        CoinPath{"From100Left", 100, -1, {95, 90, 85, 80, 76, 72, 69, 66, 64, 63, 62, 62, 62, 63, 65}},
-        CoinPath{"FromMinus30Right", -30, +1,
+        CoinPath{
+            "From100Left", 100, -1, {95, 90, 85, 80, 76, 72, 69, 66, 64, 63, 62, 62, 62, 63, 65}},
+        CoinPath{"FromMinus30Right",
+                 -30,
+                 +1,
                  {-25, -20, -15, -10, -6, -2, 0, 2, 3, 3, 3, 2, 1, 0, -2, -4}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -70,7 +75,8 @@ TEST_F(GameTest, AMarkJumpedOverInOneFrameNeverGivesAHealInThatGame)
     std::vector<int32_t> marks;
     harness::GameRecord r = harness::record_game(
         [&](int f) {
-            for (const BONUS& b : bonuses) heal_seen = heal_seen || (b.state && b.kind == BONUS_HEAL);
+            for (const BONUS& b : bonuses)
+                heal_seen = heal_seen || (b.state && b.kind == BONUS_HEAL);
             marks.push_back(next_heal_score);
             if (f == 0) {
                 // Two coins caught in frame 1 take the score from 29 to 31.
@@ -148,33 +154,32 @@ TEST_P(CatchBox, ABonusIsCaughtStrictlyInsideItsBox)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CatchBox,
-    ::testing::Values(CatchCase{"HealLeftEdge", BONUS_HEAL, -20, 169, false},
-                      CatchCase{"HealLeftInside", BONUS_HEAL, -19, 169, true},
-                      CatchCase{"HealRightEdge", BONUS_HEAL, 40, 169, false},
-                      CatchCase{"HealRightInside", BONUS_HEAL, 39, 169, true},
-                      CatchCase{"HealAtY160", BONUS_HEAL, 0, 159, false},
-                      CatchCase{"HealAtY161", BONUS_HEAL, 0, 160, true},
-                      CatchCase{"HealAtY179", BONUS_HEAL, 0, 178, true},
-                      CatchCase{"HealAtY180", BONUS_HEAL, 0, 179, false},
-                      CatchCase{"CoinLeftEdge", BONUS_COIN, -10, 172, false},
-                      CatchCase{"CoinLeftInside", BONUS_COIN, -9, 172, true},
-                      CatchCase{"CoinRightEdge", BONUS_COIN, 35, 172, false},
-                      CatchCase{"CoinRightInside", BONUS_COIN, 34, 172, true},
-                      CatchCase{"CoinAtY170", BONUS_COIN, 0, 167, false},
-                      CatchCase{"CoinAtY171", BONUS_COIN, 0, 168, true},
-                      CatchCase{"CoinAtY179", BONUS_COIN, 0, 176, true},
-                      CatchCase{"CoinAtY180", BONUS_COIN, 0, 177, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, CatchBox,
+                         ::testing::Values(CatchCase{"HealLeftEdge", BONUS_HEAL, -20, 169, false},
+                                           CatchCase{"HealLeftInside", BONUS_HEAL, -19, 169, true},
+                                           CatchCase{"HealRightEdge", BONUS_HEAL, 40, 169, false},
+                                           CatchCase{"HealRightInside", BONUS_HEAL, 39, 169, true},
+                                           CatchCase{"HealAtY160", BONUS_HEAL, 0, 159, false},
+                                           CatchCase{"HealAtY161", BONUS_HEAL, 0, 160, true},
+                                           CatchCase{"HealAtY179", BONUS_HEAL, 0, 178, true},
+                                           CatchCase{"HealAtY180", BONUS_HEAL, 0, 179, false},
+                                           CatchCase{"CoinLeftEdge", BONUS_COIN, -10, 172, false},
+                                           CatchCase{"CoinLeftInside", BONUS_COIN, -9, 172, true},
+                                           CatchCase{"CoinRightEdge", BONUS_COIN, 35, 172, false},
+                                           CatchCase{"CoinRightInside", BONUS_COIN, 34, 172, true},
+                                           CatchCase{"CoinAtY170", BONUS_COIN, 0, 167, false},
+                                           CatchCase{"CoinAtY171", BONUS_COIN, 0, 168, true},
+                                           CatchCase{"CoinAtY179", BONUS_COIN, 0, 176, true},
+                                           CatchCase{"CoinAtY180", BONUS_COIN, 0, 177, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, ABonusPastY200LeavesItsSlot)
 {
     harness::GameRecord r = harness::record_game(
         [&](int f) {
             if (f == 0) {
-                bonuses[0] = {0, 199, BONUS_HEAL, 1, 0};  // to 200: stays
-                bonuses[1] = {0, 200, BONUS_HEAL, 1, 0};  // to 201: leaves
+                bonuses[0] = {0, 199, BONUS_HEAL, 1, 0};   // to 200: stays
+                bonuses[1] = {0, 200, BONUS_HEAL, 1, 0};   // to 201: leaves
                 bonuses[2] = {0, 197, BONUS_COIN, 1, 11};  // to 200: stays
                 bonuses[3] = {0, 198, BONUS_COIN, 1, 11};  // to 201: leaves
             }

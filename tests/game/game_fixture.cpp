@@ -45,7 +45,8 @@ void GameTest::set_next_roll(bool bomb)
 
 void GameTest::keep_alive() { harness::hold(KEY_F1); }
 
-std::string status_line_difference(const char* score_text, const char* lives_text, const char* ratio_text)
+std::string status_line_difference(const char* score_text, const char* lives_text,
+                                   const char* ratio_text)
 {
     struct Placed {
         const char* text;

@@ -20,15 +20,15 @@
 namespace game_test {
 
 // Stand-in colours (harness::load_stub_resources): each image a filled box.
-constexpr int kBaseColour = 110;         // 44x20
-constexpr int kReadyRocketColour = 111;  // 5x24
-constexpr int kRocketColour = 112;       // 5x24
-constexpr int kAlienColour = 113;        // 50x35
-constexpr int kBombColour = 114;         // 15x20
+constexpr int kBaseColour = 110;                 // 44x20
+constexpr int kReadyRocketColour = 111;          // 5x24
+constexpr int kRocketColour = 112;               // 5x24
+constexpr int kAlienColour = 113;                // 50x35
+constexpr int kBombColour = 114;                 // 15x20
 constexpr int kStarColour[3] = {115, 116, 117};  // 3x3, 5x5, 7x7
-constexpr int kFireColour = 119;         // 30x30
-constexpr int kHealColour = 123;         // 20x20
-constexpr int kCoinColour = 124;         // 10x10
+constexpr int kFireColour = 119;                 // 30x30
+constexpr int kHealColour = 123;                 // 20x20
+constexpr int kCoinColour = 124;                 // 10x10
 
 // The start of a game draws 20 numbers for the stars (x, then y, for each)
 // and then the alien's height.
@@ -62,7 +62,8 @@ protected:
 // the player reads them; each is drawn where the rules place it and
 // compared colour by colour with the screen's top rows: empty when it
 // matches, else what differs.
-std::string status_line_difference(const char* score_text, const char* lives_text, const char* ratio_text);
+std::string status_line_difference(const char* score_text, const char* lives_text,
+                                   const char* ratio_text);
 
 // The lowest row (below the status line) of the given colour in column x of
 // the screen, or -1.

@@ -11,7 +11,7 @@ using namespace game_test;
 TEST_F(GameTest, StartResetsEverythingAndShowsTheFirstPictureBehindTheFadeIn)
 {
     calm_stars();
-    set_alien_height(1234);  // 1234 % 90 = 64
+    set_alien_height(1234);                 // 1234 % 90 = 64
     harness::set_draw(kStartDraws + 2, 7);  // frame 0's song: songs[7 % 5]
     // Leftovers of an earlier game that the start must clear.
     bombs[3] = {100, 100, 1};
@@ -88,9 +88,9 @@ TEST_F(GameTest, TheFirstFrameWaitCountsFromTheLastReset)
 
 struct BaseMove {
     const char* name;
-    std::vector<int> keys;  // held from the start
-    int switch_frame;       // from this frame on, also hold...
-    int then_key;           // ...this key (0: none)
+    std::vector<int> keys;        // held from the start
+    int switch_frame;             // from this frame on, also hold...
+    int then_key;                 // ...this key (0: none)
     std::vector<int> expected_x;  // base x after frames 0, 1, ...
 };
 
@@ -121,15 +121,28 @@ TEST_P(BaseMoves, HeldArrowsMoveTheBaseSixPixelsAFrameWithinItsStops)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BaseMoves,
-    ::testing::Values(
-        BaseMove{"Left", {KEY_LEFT}, -1, 0, steps(154, -6, -2, 3)},
-        BaseMove{"Right", {KEY_RIGHT}, -1, 0, steps(166, 6, 274, 3)},
-        BaseMove{"Both", {KEY_LEFT, KEY_RIGHT}, -1, 0, {160, 160, 160}},
-        // At -2 only the right step applies; at 4 the two cancel again.
-        BaseMove{"BothAtLeftStop", {KEY_LEFT}, 27, KEY_RIGHT,
-                 [] { auto v = steps(154, -6, -2, 0); v.insert(v.end(), {4, 4, 4}); return v; }()},
-        BaseMove{"BothAtRightStop", {KEY_RIGHT}, 19, KEY_LEFT,
-                 [] { auto v = steps(166, 6, 274, 0); v.insert(v.end(), {274, 274}); return v; }()}),
+    ::testing::Values(BaseMove{"Left", {KEY_LEFT}, -1, 0, steps(154, -6, -2, 3)},
+                      BaseMove{"Right", {KEY_RIGHT}, -1, 0, steps(166, 6, 274, 3)},
+                      BaseMove{"Both", {KEY_LEFT, KEY_RIGHT}, -1, 0, {160, 160, 160}},
+                      // At -2 only the right step applies; at 4 the two cancel again.
+                      BaseMove{"BothAtLeftStop",
+                               {KEY_LEFT},
+                               27,
+                               KEY_RIGHT,
+                               [] {
+                                   auto v = steps(154, -6, -2, 0);
+                                   v.insert(v.end(), {4, 4, 4});
+                                   return v;
+                               }()},
+                      BaseMove{"BothAtRightStop",
+                               {KEY_RIGHT},
+                               19,
+                               KEY_LEFT,
+                               [] {
+                                   auto v = steps(166, 6, 274, 0);
+                                   v.insert(v.end(), {274, 274});
+                                   return v;
+                               }()}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameTest, KeysActOnlyOnceAKeypressWaitsAndThenInEveryFrame)
@@ -151,14 +164,16 @@ TEST_F(GameTest, StatusLineShowsScoreLivesAndRatio)
     std::vector<std::string> diffs;
     harness::record_game(
         [&](int f) {
-            if (f == 0) diffs.push_back(status_line_difference("Score : 0", "Lifes: 4", "Ratio: 0 %"));
+            if (f == 0)
+                diffs.push_back(status_line_difference("Score : 0", "Lifes: 4", "Ratio: 0 %"));
             if (f == 0) {
                 score = 66;
                 kills = 2.0f;
                 aliens_launched = 3.0f;
                 harness::hold(KEY_F1);
             }
-            if (f == 1) diffs.push_back(status_line_difference("Score : 66", "Lifes: 255", "Ratio: 66 %"));
+            if (f == 1)
+                diffs.push_back(status_line_difference("Score : 66", "Lifes: 255", "Ratio: 66 %"));
         },
         2);
     EXPECT_EQ(diffs, (std::vector<std::string>{"", ""}));
@@ -209,7 +224,8 @@ TEST_F(GameTest, EscFinishesItsFrameShowsItWaitsAndStartsASongBeforeTheEnd)
     harness::GameRecord r = harness::record_game([&](int f) {
         if (f == 3) harness::hold(KEY_ESC);
         if (f == 4) {
-            EXPECT_EQ(status_line_difference("Score : 0", "Lifes: 4", "Ratio: 0 %"), "") << "the Esc frame is drawn in full";
+            EXPECT_EQ(status_line_difference("Score : 0", "Lifes: 4", "Ratio: 0 %"), "")
+                << "the Esc frame is drawn in full";
             midi_pos = -1;  // the song ends during the Esc frame
             harness::set_draw(harness::random_draws(), 4);
         }
@@ -287,7 +303,8 @@ TEST_F(GameTest, AQualifyingScoreAsksForTheNameOverThePromptAndEntersIt)
         if (std::string(call) != "play_sample" || harness::last_sound() != snd_hiscore) return;
         prompt.resize(size_t(kScreenWidth) * kScreenHeight);
         for (int y = 0; y < kScreenHeight; ++y)
-            for (int x = 0; x < kScreenWidth; ++x) prompt[size_t(y) * kScreenWidth + x] = buffer->line[y][x];
+            for (int x = 0; x < kScreenWidth; ++x)
+                prompt[size_t(y) * kScreenWidth + x] = buffer->line[y][x];
     };
     harness::GameRecord r = harness::record_game([&](int f) {
         if (f == 1) {
@@ -313,7 +330,8 @@ TEST_F(GameTest, AQualifyingScoreAsksForTheNameOverThePromptAndEntersIt)
     textprintf(want, font_small, 90, 50, 12, "Enter your name");
     int differing = 0;
     for (int y = 0; y < kScreenHeight; ++y)
-        for (int x = 0; x < kScreenWidth; ++x) differing += prompt[size_t(y) * kScreenWidth + x] != want->line[y][x];
+        for (int x = 0; x < kScreenWidth; ++x)
+            differing += prompt[size_t(y) * kScreenWidth + x] != want->line[y][x];
     destroy_bitmap(want);
     EXPECT_EQ(differing, 0);
 }

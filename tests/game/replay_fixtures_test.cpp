@@ -38,8 +38,8 @@ protected:
 
 TEST_P(ReplayFixture, PlaysBackFrameForFrame)
 {
-    const std::string path =
-        std::string(ZENTROK_SOURCE_DIR) + "/tests/game/replays/" + GetParam() + ".zkr";
+    const std::string path = std::string(ZENTROK_SOURCE_DIR) + "/tests/game/replays/" + GetParam() +
+                             ".zkr";
     REPLAY r;
     ASSERT_EQ(replay_read_file(path, r), "") << path;
     ASSERT_EQ(r.hashes.size(), r.inputs.size()) << "a fixture carries a picture hash per frame";

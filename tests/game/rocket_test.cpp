@@ -9,7 +9,7 @@ namespace {
 constexpr int kRocketColumn = 160 + 13 + 2;  // inside a rocket fired from the start position
 
 struct FlightRow {
-    int drawn_y;  // where the flying rocket was drawn (none: kNotDrawn)
+    int drawn_y;   // where the flying rocket was drawn (none: kNotDrawn)
     int rocket_y;  // after the move
     int cooldown;
     bool ready_rocket;
@@ -131,7 +131,8 @@ TEST_F(GameTest, TheHitFrame)
                 EXPECT_EQ(status_line_difference("Score : 1", "Lifes: 4", "Ratio: 100 %"), "");
                 // The explosion at the rocket's position, over everything.
                 EXPECT_EQ(harness::screen_pixel(173 + 29, 116 + 29), kFireColour);
-                EXPECT_EQ(lowest_row(kReadyRocketColour, 175), -1) << "no ready rocket in the hit frame";
+                EXPECT_EQ(lowest_row(kReadyRocketColour, 175), -1)
+                    << "no ready rocket in the hit frame";
             }
             if (f == 19) {
                 EXPECT_EQ(lowest_row(kReadyRocketColour, 175), 179);
@@ -208,15 +209,12 @@ TEST_P(HitBox, TheRocketHitsTheShipStrictlyInsideItsBox)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, HitBox,
-                         ::testing::Values(HitCase{"LeftOut", -5, 20, false, 0},
-                                           HitCase{"LeftIn", -4, 20, true, -1},
-                                           HitCase{"RightIn", 49, 20, true, +1},
-                                           HitCase{"RightOut", 50, 20, false, 0},
-                                           HitCase{"TopOut", 20, 0, false, 0},
-                                           HitCase{"TopIn", 20, 1, true, -1},
-                                           HitCase{"BottomIn", 20, 34, true, -1},
-                                           HitCase{"BottomOut", 20, 35, false, 0},
-                                           HitCase{"MiddleSwaysLeft", 25, 20, true, -1},
-                                           HitCase{"PastMiddleSwaysRight", 26, 20, true, +1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, HitBox,
+    ::testing::Values(HitCase{"LeftOut", -5, 20, false, 0}, HitCase{"LeftIn", -4, 20, true, -1},
+                      HitCase{"RightIn", 49, 20, true, +1}, HitCase{"RightOut", 50, 20, false, 0},
+                      HitCase{"TopOut", 20, 0, false, 0}, HitCase{"TopIn", 20, 1, true, -1},
+                      HitCase{"BottomIn", 20, 34, true, -1}, HitCase{"BottomOut", 20, 35, false, 0},
+                      HitCase{"MiddleSwaysLeft", 25, 20, true, -1},
+                      HitCase{"PastMiddleSwaysRight", 26, 20, true, +1}),
+    [](const auto& info) { return std::string(info.param.name); });

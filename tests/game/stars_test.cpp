@@ -54,8 +54,8 @@ TEST_F(GameTest, TwinklingStarsCycleThreeFourFourFrames)
 struct Replacement {
     const char* name;
     long kind_draw;
-    int32_t frame;    // the replaced star's
-    int next_y;       // in the frame after
+    int32_t frame;         // the replaced star's
+    int next_y;            // in the frame after
     int next_replacement;  // the frame of its next replacement
 };
 
@@ -88,11 +88,10 @@ TEST_P(Replacements, AStarPastY200ComesBackAtTheTopWithTwoDraws)
     EXPECT_EQ(r.frames[n].draws - r.frames[n - 1].draws, 2 + 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Replacements,
-    ::testing::Values(
-        // An odd draw: twinkling at step 1, down 1 a frame, replaced at 201.
-        Replacement{"Twinkling", 3, 1, -29, 231},
-        // An even draw: rotating, down 2 a frame, replaced at 202.
-        Replacement{"Rotating", 4, STAR_ROTATING, -28, 116}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Replacements,
+                         ::testing::Values(
+                             // An odd draw: twinkling at step 1, down 1 a frame, replaced at 201.
+                             Replacement{"Twinkling", 3, 1, -29, 231},
+                             // An even draw: rotating, down 2 a frame, replaced at 202.
+                             Replacement{"Rotating", 4, STAR_ROTATING, -28, 116}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -18,10 +18,10 @@ GameFrame take_frame()
 
 GameState game_state()
 {
-    return {score,       lives,         kills,          aliens_launched, next_heal_score,
-            player_base.x, player_base.y, rocket_x,     rocket_y,        rocket_speed,
-            rocket_cooldown, alien_x,     alien_y,        alien_dir,       bombs,
-            explosion_frames, explosion_x, explosion_y, bonuses,         stars};
+    return {score,         lives,     kills,    aliens_launched,  next_heal_score, player_base.x,
+            player_base.y, rocket_x,  rocket_y, rocket_speed,     rocket_cooldown, alien_x,
+            alien_y,       alien_dir, bombs,    explosion_frames, explosion_x,     explosion_y,
+            bonuses,       stars};
 }
 
 std::vector<SoundEvent> GameRecord::sounds_of(int f) const

@@ -160,7 +160,8 @@ void load_stub_resources()
                        &snd_heal, &snd_coin, &snd_posuv, &snd_vyber, &snd_hiscore})
         *s = stub_sample();
     for (MIDI*& m : songs) m = new MIDI();
-    for (int i = 0; i < 256; ++i) game_pal[i] = RGB{uint8_t(i / 4), uint8_t(i / 4), uint8_t(i / 4), 0};
+    for (int i = 0; i < 256; ++i)
+        game_pal[i] = RGB{uint8_t(i / 4), uint8_t(i / 4), uint8_t(i / 4), 0};
 }
 
 }  // namespace harness

@@ -14,9 +14,10 @@ constexpr int kShipHalf = 25;
 
 // The base's reachable places: from its start, steps of kBaseStep while it
 // stands above the left stop or at most at the right stop.
-constexpr int kBaseMinX =
-    kBaseStartX - kBaseStep * ((kBaseStartX - kBaseLeftStop + kBaseStep - 1) / kBaseStep);
-constexpr int kBaseMaxX = kBaseStartX + kBaseStep * ((kBaseRightStop - kBaseStartX) / kBaseStep + 1);
+constexpr int kBaseMinX = kBaseStartX -
+                          kBaseStep * ((kBaseStartX - kBaseLeftStop + kBaseStep - 1) / kBaseStep);
+constexpr int kBaseMaxX = kBaseStartX +
+                          kBaseStep * ((kBaseRightStop - kBaseStartX) / kBaseStep + 1);
 static_assert(kBaseMinX == -2 && kBaseMaxX == 274, "the base's range as the game's keys keep it");
 // The bomb box around the base, two pixels wider on each side.
 constexpr int kBombMargin = 2;
@@ -78,7 +79,9 @@ void scripted_player(int frame, const PlayerOptions& options)
     bool threatened = !careless && hit_soon(player_base.x, kBombWatchY);
     int goal = careless ? wanted : safe_goal(threatened ? player_base.x : wanted);
     int move = goal < player_base.x ? -1 : goal > player_base.x ? +1 : 0;
-    if (!careless && !threatened && move != 0 && hit_soon(player_base.x + move * kBaseStep, kBombWatchY)) move = 0;
+    if (!careless && !threatened && move != 0 &&
+        hit_soon(player_base.x + move * kBaseStep, kBombWatchY))
+        move = 0;
     key[KEY_LEFT] = move < 0;
     key[KEY_RIGHT] = move > 0;
     key[KEY_SPACE] = std::abs(aim - (player_base.x + kRocketOffsetX)) < 12;

@@ -7,7 +7,7 @@
 namespace harness {
 
 struct PlayerOptions {
-    bool immortal = false;  // hold F1 in every frame
+    bool immortal = false;      // hold F1 in every frame
     int song_change_every = 0;  // hold F2 for one frame this often (0: never)
     // Out of every 1000 frames, this many at the start of each are played
     // without looking at the bombs, so that a game comes to an end.

@@ -99,7 +99,11 @@ TEST_F(ScoreFile, FilesOfEveryLengthAndHeader)
         {"100 bytes", hundred, hundred_table},
         {"complete", full, odd},
         {"longer", longer, odd},
-        {"wrong header", score_file(odd, "\xff" "Z9"), odd},
+        {"wrong header",
+         score_file(odd,
+                    "\xff"
+                    "Z9"),
+         odd},
     };
     for (const Case& c : cases) {
         write_file("SCORE.DAT", c.file);
@@ -124,7 +128,8 @@ TEST_F(ScoreFile, NoFileOrAnUnreadableOneKeepsTheTable)
     hiscore_load(table, "FOLDER.DAT");
     EXPECT_EQ(table[0].score, 77);
     Bytes rest = table_bytes(table);
-    EXPECT_EQ(Bytes(rest.begin() + 24, rest.end()), score_file(std::vector<Bytes>(9, default_record()), ""));
+    EXPECT_EQ(Bytes(rest.begin() + 24, rest.end()),
+              score_file(std::vector<Bytes>(9, default_record()), ""));
 }
 
 TEST_F(ScoreFile, NamesMatchWithoutRegardToCase)
@@ -193,7 +198,8 @@ TEST_F(ScoreFile, AFailedSaveKeepsTheOldFile)
         // A folder where nothing may be created gets the file rewritten in
         // place instead (kept_scores_test).
         // A file that may not be written is not replaced either.
-        {"read-only file", "rofile/SCORE.DAT", [] { fs::permissions("rofile/SCORE.DAT", fs::perms(0444)); },
+        {"read-only file", "rofile/SCORE.DAT",
+         [] { fs::permissions("rofile/SCORE.DAT", fs::perms(0444)); },
          [] { fs::permissions("rofile/SCORE.DAT", fs::perms(0644)); }},
         // The new file cannot take the old one's place.
         {"in the way", "busy/SCORE.DAT", [] {}, [] {}},

@@ -68,7 +68,8 @@ TEST(HiscoreTable, WhereANewScoreGoes)
             } else {
                 // Above the place the old entry; below it the one from above.
                 const HISCORE& want = k < c.place ? before[k] : before[k - 1];
-                EXPECT_EQ(std::memcmp(&table[k], &want, sizeof want), 0) << c.what << " place " << k;
+                EXPECT_EQ(std::memcmp(&table[k], &want, sizeof want), 0)
+                    << c.what << " place " << k;
             }
         }
     }
@@ -106,7 +107,8 @@ struct GuardedTable : ::testing::Test {
         area = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         ASSERT_NE(area, MAP_FAILED);
         ASSERT_EQ(mprotect(static_cast<char*>(area) + page, page, PROT_NONE), 0);
-        table = reinterpret_cast<HISCORE*>(static_cast<char*>(area) + page - sizeof(HISCORE) * kHiscoreEntries);
+        table = reinterpret_cast<HISCORE*>(static_cast<char*>(area) + page -
+                                           sizeof(HISCORE) * kHiscoreEntries);
         hiscore_reset(table);
     }
     void TearDown() override { munmap(area, 2 * page); }

@@ -110,6 +110,8 @@ BYTES gif_comment(const char* text)
 std::vector<COLOUR> grey_table(int n)
 {
     std::vector<COLOUR> out;
-    for (int i = 0; i < n; ++i) out.push_back({uint8_t(i * 255 / (n - 1)), uint8_t(i * 255 / (n - 1)), uint8_t(i * 255 / (n - 1))});
+    for (int i = 0; i < n; ++i)
+        out.push_back(
+            {uint8_t(i * 255 / (n - 1)), uint8_t(i * 255 / (n - 1)), uint8_t(i * 255 / (n - 1))});
     return out;
 }

@@ -16,7 +16,7 @@ struct Image {
     bool interlaced;
     int local_bits;  // 0: no local colour table
     uint32_t seed;
-    bool noise;      // random pixels rather than a smooth pattern
+    bool noise;  // random pixels rather than a smooth pattern
 };
 
 struct File {
@@ -98,7 +98,8 @@ bool write(const std::string& folder, const File& f)
         if (f.extensions) ok = put_extensions(g);
         ColorMapObject* local = im.local_bits ? colour_table(im.local_bits, table_seed++) : nullptr;
         const int colours = 1 << (im.local_bits ? im.local_bits : f.global_bits);
-        ok = ok && EGifPutImageDesc(g, im.left, im.top, im.width, im.height, im.interlaced, local) == GIF_OK;
+        ok = ok && EGifPutImageDesc(g, im.left, im.top, im.width, im.height, im.interlaced,
+                                    local) == GIF_OK;
         GifFreeMapObject(local);
         std::vector<GifPixelType> line(size_t(im.width));
         for (int y : line_order(im.height, im.interlaced)) {
@@ -115,20 +116,40 @@ std::vector<File> corpus()
     std::vector<File> files = {
         {"giflib_87a_global8.gif", false, 64, 48, 8, {{0, 0, 64, 48, false, 0, 1, false}}, false},
         {"giflib_89a_extensions.gif", true, 80, 40, 4, {{10, 5, 40, 20, false, 0, 2, false}}, true},
-        {"giflib_layers.gif", true, 90, 70, 3,
+        {"giflib_layers.gif",
+         true,
+         90,
+         70,
+         3,
          {{0, 0, 90, 70, false, 0, 3, false},
           {20, 10, 50, 30, true, 1, 4, false},
-          {45, 40, 37, 41, true, 7, 5, true},   // interlaced, crosses the bottom edge
+          {45, 40, 37, 41, true, 7, 5, true},     // interlaced, crosses the bottom edge
           {70, 50, 37, 30, false, 5, 6, false}},  // crosses the screen's right and bottom edges
          true},
-        {"giflib_local_only.gif", true, 50, 50, 0,
-         {{0, 0, 50, 25, false, 5, 7, false}, {3, 20, 40, 30, true, 2, 8, true}}, false},
+        {"giflib_local_only.gif",
+         true,
+         50,
+         50,
+         0,
+         {{0, 0, 50, 25, false, 5, 7, false}, {3, 20, 40, 30, true, 2, 8, true}},
+         false},
         {"giflib_noise.gif", false, 160, 100, 8, {{0, 0, 160, 100, false, 0, 9, true}}, false},
-        {"giflib_tall_interlaced.gif", true, 16, 37, 6, {{0, 0, 16, 37, true, 0, 10, false}}, false},
+        {"giflib_tall_interlaced.gif",
+         true,
+         16,
+         37,
+         6,
+         {{0, 0, 16, 37, true, 0, 10, false}},
+         false},
     };
     for (int bits = 1; bits <= 8; ++bits) {
-        files.push_back({"giflib_bits_" + std::to_string(bits) + ".gif", bits % 2 == 0, 33, 17, bits,
-                         {{0, 0, 33, 17, bits % 2 == 1, 0, uint32_t(bits), bits > 4}}, false});
+        files.push_back({"giflib_bits_" + std::to_string(bits) + ".gif",
+                         bits % 2 == 0,
+                         33,
+                         17,
+                         bits,
+                         {{0, 0, 33, 17, bits % 2 == 1, 0, uint32_t(bits), bits > 4}},
+                         false});
     }
     return files;
 }

@@ -59,7 +59,8 @@ std::vector<int> all_pixels(const BITMAP* bmp) { return pixels_of(bmp).at; }
 BYTES one_image_file(const char* version, const std::vector<int>& pixels)
 {
     return gif_header(version, int(pixels.size()), 1, grey_table(4)) +
-           gif_image(0, 0, int(pixels.size()), 1, false, {}, 2, root_codes(2, pixels).sub_blocks()) +
+           gif_image(0, 0, int(pixels.size()), 1, false, {}, 2,
+                     root_codes(2, pixels).sub_blocks()) +
            BYTES{GIF_TRAILER};
 }
 }  // namespace
@@ -78,13 +79,18 @@ TEST_F(GifFixture, OnlyTheLettersGifAreCheckedAtTheStart)
         return b;
     };
     const Case cases[] = {
-        {with_start("GIF87a"), true}, {with_start("GIF89a"), true}, {with_start("GIFxyz"), true},
-        {with_start("GIX89a"), false}, {with_start("gif89a"), false}, {BYTES{'G', 'I'}, false},
+        {with_start("GIF87a"), true},
+        {with_start("GIF89a"), true},
+        {with_start("GIFxyz"), true},
+        {with_start("GIX89a"), false},
+        {with_start("gif89a"), false},
+        {BYTES{'G', 'I'}, false},
         {BYTES{}, false},
     };
     for (const Case& c : cases) {
         OWNED_BITMAP bmp = load(c.bytes);
-        ASSERT_EQ(bmp != nullptr, c.loads) << std::string(c.bytes.begin(), c.bytes.begin() + std::min<size_t>(6, c.bytes.size()));
+        ASSERT_EQ(bmp != nullptr, c.loads)
+            << std::string(c.bytes.begin(), c.bytes.begin() + std::min<size_t>(6, c.bytes.size()));
         if (bmp) {
             EXPECT_EQ(bitmap_color_depth(bmp.get()), 8);
             EXPECT_EQ(row(bmp.get(), 0, 0, 5), pixels);
@@ -114,9 +120,11 @@ TEST_F(GifFixture, ColourTablesFillOnlyTheEntriesTheyHold)
         for (size_t i = 0; i < 256; ++i) {
             RGB expected = before[i];
             if (c.with_local && i < local.size())
-                expected = RGB{uint8_t(local[i][0] / 4), uint8_t(local[i][1] / 4), uint8_t(local[i][2] / 4), before[i].filler};
+                expected = RGB{uint8_t(local[i][0] / 4), uint8_t(local[i][1] / 4),
+                               uint8_t(local[i][2] / 4), before[i].filler};
             else if (i < global.size())
-                expected = RGB{uint8_t(global[i][0] / 4), uint8_t(global[i][1] / 4), uint8_t(global[i][2] / 4), before[i].filler};
+                expected = RGB{uint8_t(global[i][0] / 4), uint8_t(global[i][1] / 4),
+                               uint8_t(global[i][2] / 4), before[i].filler};
             EXPECT_TRUE(same_rgb(pal[i], expected)) << c.name << ": entry " << i;
         }
         if (!c.with_local) {
@@ -134,7 +142,8 @@ TEST_F(GifFixture, ExtensionsHaveNoEffect)
     const BYTES image = gif_image(0, 0, 6, 1, false, {}, 3, root_codes(3, pixels).sub_blocks());
     const BYTES plain = gif_header("89a", 6, 1, grey_table(8)) + image + BYTES{GIF_TRAILER};
     const BYTES dressed = gif_header("89a", 6, 1, grey_table(8)) + gif_comment("before") +
-                          gif_graphic_control(5) + image + gif_comment("after") + BYTES{GIF_TRAILER};
+                          gif_graphic_control(5) + image + gif_comment("after") +
+                          BYTES{GIF_TRAILER};
     OWNED_BITMAP a = load(plain), b = load(dressed);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(row(b.get(), 0, 0, 6), pixels);
@@ -160,7 +169,8 @@ TEST_F(GifFixture, ImagesLandOnTheLogicalScreenAndTheLaterWins)
     ASSERT_NE(first.bits() % 8, 0u) << "the first end code must not end on a byte boundary";
     BYTES bytes = gif_header("87a", 320, 200, grey_table(8)) +
                   gif_image(10, 20, 100, 50, false, {}, 3, first.sub_blocks()) +
-                  gif_image(100, 60, 30, 10, false, {}, 3, second.sub_blocks()) + BYTES{GIF_TRAILER};
+                  gif_image(100, 60, 30, 10, false, {}, 3, second.sub_blocks()) +
+                  BYTES{GIF_TRAILER};
     OWNED_BITMAP bmp = load(bytes);
     ASSERT_NE(bmp, nullptr);
     ASSERT_EQ(bmp->w, 320);
@@ -193,7 +203,8 @@ TEST_F(GifFixture, EndCodeOnAByteBoundaryTakesTheNextByteAtOnce)
     const Case cases[] = {
         {"last image, then the trailer", screen + image1 + BYTES{GIF_TRAILER}, false},
         {"last image, file ends after its terminator", screen + image1, false},
-        {"an image follows: it loses its introducer", screen + image1 + image2 + BYTES{GIF_TRAILER}, false},
+        {"an image follows: it loses its introducer", screen + image1 + image2 + BYTES{GIF_TRAILER},
+         false},
         {"a comment follows: its bytes are passed over and the next image is drawn",
          screen + image1 + gif_comment("skip me") + image2 + BYTES{GIF_TRAILER}, true},
     };
@@ -201,7 +212,8 @@ TEST_F(GifFixture, EndCodeOnAByteBoundaryTakesTheNextByteAtOnce)
         OWNED_BITMAP bmp = load(c.bytes);
         ASSERT_NE(bmp, nullptr) << c.name;
         EXPECT_EQ(row(bmp.get(), 0, 0, n), first_pixels) << c.name;
-        const std::vector<int> second = c.second_drawn ? std::vector<int>{2, 2, 2} : std::vector<int>{0, 0, 0};
+        const std::vector<int> second = c.second_drawn ? std::vector<int>{2, 2, 2}
+                                                       : std::vector<int>{0, 0, 0};
         EXPECT_EQ(row(bmp.get(), 1, 0, 3), second) << c.name;
     }
 }
@@ -228,9 +240,9 @@ TEST_F(GifFixture, CodeEqualToTheNextFreeCodeIsOldStringPlusItsFirstPixel)
     };
     // Min code size 2: the first free code is 6.
     const Case cases[] = {
-        {{1, 6, 6}, {1, 1, 1, 1, 1}},              // 6 = "1 1" being defined, then used
-        {{2, 6, 7}, {2, 2, 2, 2, 2, 2}},           // 7 = "2 2" + 2
-        {{1, 3, 6, 8}, {1, 3, 1, 3, 1, 3, 1}},     // 6 = "1 3", 7 = "3 1"; 8 = "1 3" + 1, at 4 bits
+        {{1, 6, 6}, {1, 1, 1, 1, 1}},           // 6 = "1 1" being defined, then used
+        {{2, 6, 7}, {2, 2, 2, 2, 2, 2}},        // 7 = "2 2" + 2
+        {{1, 3, 6, 8}, {1, 3, 1, 3, 1, 3, 1}},  // 6 = "1 3", 7 = "3 1"; 8 = "1 3" + 1, at 4 bits
         {{0, 2, 6, 8, 9}, {0, 2, 0, 2, 0, 2, 0, 0, 2, 0, 0}},  // 8 = "0 2 0"; 9 = "0 2 0" + 0
     };
     for (const Case& c : cases) {
@@ -240,7 +252,8 @@ TEST_F(GifFixture, CodeEqualToTheNextFreeCodeIsOldStringPlusItsFirstPixel)
         codes.put(codes.end_code());
         const int n = int(c.pixels.size());
         OWNED_BITMAP bmp = load(gif_header("89a", n + 2, 1, grey_table(4)) +
-                                gif_image(0, 0, n + 2, 1, false, {}, 2, codes.sub_blocks()) + BYTES{GIF_TRAILER});
+                                gif_image(0, 0, n + 2, 1, false, {}, 2, codes.sub_blocks()) +
+                                BYTES{GIF_TRAILER});
         ASSERT_NE(bmp, nullptr);
         std::vector<int> expected = c.pixels;
         expected.insert(expected.end(), {0, 0});  // nothing more is drawn
@@ -326,7 +339,8 @@ TEST_F(GifFixture, FileCutAnywhereKeepsThePixelsDecodedBeforeTheCut)
         const std::vector<int> got = all_pixels(bmp.get());
         size_t same = 0;
         while (same < got.size() && got[same] == pixels[same]) ++same;
-        for (size_t i = same; i < got.size(); ++i) ASSERT_EQ(got[i], 0) << "cut at " << cut << ", pixel " << i;
+        for (size_t i = same; i < got.size(); ++i)
+            ASSERT_EQ(got[i], 0) << "cut at " << cut << ", pixel " << i;
         if (same < got.size()) longest_partial = std::max(longest_partial, same);
     }
     // Cuts inside the data gave partial images, not just empty ones.
@@ -351,9 +365,10 @@ TEST_F(GifFixture, InterlacedRowsComeInFourPasses)
         // Data row k is two pixels of value k, on an image at (1, 2).
         std::vector<int> pixels;
         for (int k = 0; k < c.height; ++k) pixels.insert(pixels.end(), {k, k});
-        OWNED_BITMAP bmp = load(gif_header("89a", 4, c.height + 3, grey_table(16)) +
-                                gif_image(1, 2, 2, c.height, true, {}, 4, root_codes(4, pixels).sub_blocks()) +
-                                BYTES{GIF_TRAILER});
+        OWNED_BITMAP bmp = load(
+            gif_header("89a", 4, c.height + 3, grey_table(16)) +
+            gif_image(1, 2, 2, c.height, true, {}, 4, root_codes(4, pixels).sub_blocks()) +
+            BYTES{GIF_TRAILER});
         ASSERT_NE(bmp, nullptr);
         for (int k = 0; k < c.height; ++k)
             EXPECT_EQ(row(bmp.get(), 2 + c.rows[size_t(k)], 1, 2), (std::vector<int>{k, k}))
@@ -376,9 +391,10 @@ TEST_F(GifFixture, PixelsBeyondTheImageGoOnDownTheRowsBelowIt)
     for (const Case& c : cases) {
         std::vector<int> pixels(size_t(2 * c.height), 1);
         pixels.insert(pixels.end(), {2, 2, 3, 3});
-        OWNED_BITMAP bmp = load(gif_header("89a", 3, 8, grey_table(4)) +
-                                gif_image(0, 0, 2, c.height, c.interlaced, {}, 2, root_codes(2, pixels).sub_blocks()) +
-                                BYTES{GIF_TRAILER});
+        OWNED_BITMAP bmp = load(
+            gif_header("89a", 3, 8, grey_table(4)) +
+            gif_image(0, 0, 2, c.height, c.interlaced, {}, 2, root_codes(2, pixels).sub_blocks()) +
+            BYTES{GIF_TRAILER});
         ASSERT_NE(bmp, nullptr);
         EXPECT_EQ(row(bmp.get(), c.extra_rows[0], 0, 3), (std::vector<int>{2, 2, 0})) << c.name;
         EXPECT_EQ(row(bmp.get(), c.extra_rows[1], 0, 3), (std::vector<int>{3, 3, 0})) << c.name;
@@ -389,7 +405,8 @@ TEST_F(GifFixture, OtherColourDepthsGetAConvertedCopy)
 {
     std::vector<COLOUR> table = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {40, 80, 252}};
     const BYTES bytes = gif_header("89a", 4, 1, table) +
-                        gif_image(0, 0, 4, 1, false, {}, 2, root_codes(2, {3, 2, 1, 0}).sub_blocks()) +
+                        gif_image(0, 0, 4, 1, false, {}, 2,
+                                  root_codes(2, {3, 2, 1, 0}).sub_blocks()) +
                         BYTES{GIF_TRAILER};
     struct Case {
         int depth;
@@ -420,7 +437,8 @@ TEST_F(GifFixture, DatafileObjectsLoadByNameWithoutRegardToCase)
     const std::string file = ZENTROK_GIF_DATAFILE;
     const std::string folder_part = file.substr(0, file.rfind('/') + 1);
     std::string name_part = file.substr(folder_part.size());
-    for (char& ch : name_part) ch = char(islower(static_cast<unsigned char>(ch)) ? toupper(ch) : tolower(ch));
+    for (char& ch : name_part)
+        ch = char(islower(static_cast<unsigned char>(ch)) ? toupper(ch) : tolower(ch));
     const std::string object = folder_part + name_part + "#" + ZENTROK_GIF_DATAFILE_OBJECT;
     OWNED_BITMAP from_datafile(read_gif_bitmap(object.c_str(), nullptr));
     OWNED_BITMAP from_file(read_gif_bitmap(ZENTROK_GIF_DATAFILE_SOURCE, nullptr));

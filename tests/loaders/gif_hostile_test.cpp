@@ -45,7 +45,8 @@ TEST_F(GifHostile, MinimumCodeSizesOutsideTwoToEightEndTheFile)
     const BYTES valid_after = gif_image(0, 0, 2, 1, false, {}, 2, codes_at(2, {4, 1, 1, 5}));
     for (int m : {0, 1, 9, 11, 12, 13, 255}) {
         BYTES data = {3, 0xFF, 0xFF, 0xFF, 0};
-        OWNED_BITMAP bmp = load(small_screen + gif_image(0, 0, 4, 4, false, {}, m, data) + valid_after + BYTES{GIF_TRAILER});
+        OWNED_BITMAP bmp = load(small_screen + gif_image(0, 0, 4, 4, false, {}, m, data) +
+                                valid_after + BYTES{GIF_TRAILER});
         ASSERT_NE(bmp, nullptr) << "min code size " << m;
         EXPECT_TRUE(all_zero(bmp.get())) << "min code size " << m;
     }
@@ -70,16 +71,25 @@ TEST_F(GifHostile, UndefinedAndStaleCodesStayInsideTheTable)
     for (int code : {4, 1, 7, 2, 7, 7, 7, 7, 7, 7, 7, 5}) self_loop.put(code);
 
     const Case cases[] = {
-        {"first code never defined", small_screen + gif_image(0, 0, 16, 16, false, {}, 8, codes_at(8, {256, 400, 300, 257}))},
-        {"first code is the end code", small_screen + gif_image(0, 0, 4, 4, false, {}, 2, codes_at(2, {4, 5}))},
-        {"codes far above next free", small_screen + gif_image(0, 0, 16, 16, false, {}, 2, codes_at(2, {4, 1, 7, 7, 7, 3, 7, 5}))},
-        {"prefix chain that loops", small_screen + gif_image(0, 0, 16, 16, false, {}, 2, self_loop.sub_blocks())},
-        {"stale entries from an earlier image", small_screen + definer +
+        {"first code never defined",
+         small_screen + gif_image(0, 0, 16, 16, false, {}, 8, codes_at(8, {256, 400, 300, 257}))},
+        {"first code is the end code",
+         small_screen + gif_image(0, 0, 4, 4, false, {}, 2, codes_at(2, {4, 5}))},
+        {"codes far above next free",
+         small_screen +
+             gif_image(0, 0, 16, 16, false, {}, 2, codes_at(2, {4, 1, 7, 7, 7, 3, 7, 5}))},
+        {"prefix chain that loops",
+         small_screen + gif_image(0, 0, 16, 16, false, {}, 2, self_loop.sub_blocks())},
+        {"stale entries from an earlier image",
+         small_screen + definer +
              gif_image(0, 0, 16, 16, false, {}, 2, codes_at(2, {4, 7, 7, 6, 15, 14, 5}))},
-        {"stale entries under a larger code size", small_screen + definer +
+        {"stale entries under a larger code size",
+         small_screen + definer +
              gif_image(0, 0, 16, 16, false, {}, 8, codes_at(8, {256, 488, 258, 300, 511, 257}))},
-        {"stale entries from an earlier call", small_screen + gif_image(0, 0, 16, 16, false, {}, 5, codes_at(5, {32, 50, 10, 63, 33}))},
-        {"only clear codes", small_screen + gif_image(0, 0, 4, 4, false, {}, 2, codes_at(2, {4, 4, 4, 4, 4, 4, 4, 4, 5}))},
+        {"stale entries from an earlier call",
+         small_screen + gif_image(0, 0, 16, 16, false, {}, 5, codes_at(5, {32, 50, 10, 63, 33}))},
+        {"only clear codes", small_screen + gif_image(0, 0, 4, 4, false, {}, 2,
+                                                      codes_at(2, {4, 4, 4, 4, 4, 4, 4, 4, 5}))},
     };
     for (const Case& c : cases) {
         OWNED_BITMAP bmp = load(c.bytes + BYTES{GIF_TRAILER});
@@ -112,7 +122,8 @@ TEST_F(GifHostile, StaleEntriesCannotMakeStringsLongerThanTheBuffer)
     // (The comment keeps image B whole should A's end code end on a byte
     // boundary: then the comment's introducer is the byte lost.)
     OWNED_BITMAP bmp = load(small_screen + gif_image(0, 0, 16, 16, false, {}, 2, a.sub_blocks()) +
-                            gif_comment("B follows") + gif_image(0, 0, 16, 16, false, {}, 2, b.sub_blocks()) +
+                            gif_comment("B follows") +
+                            gif_image(0, 0, 16, 16, false, {}, 2, b.sub_blocks()) +
                             BYTES{GIF_TRAILER});
     EXPECT_NE(bmp, nullptr);
 }
@@ -126,13 +137,15 @@ TEST_F(GifHostile, ImageRectanglesAndScreensOfAnySize)
     };
     const BYTES pixels = codes_at(2, {4, 1, 2, 3, 1, 2, 3, 1, 2, 3, 5});
     const Case cases[] = {
-        {"image far outside the small_screen", small_screen + gif_image(65000, 65000, 500, 500, true, {}, 2, pixels), true},
+        {"image far outside the small_screen",
+         small_screen + gif_image(65000, 65000, 500, 500, true, {}, 2, pixels), true},
         {"image of width 0", small_screen + gif_image(1, 1, 0, 3, false, {}, 2, pixels), true},
         {"image of height 0", small_screen + gif_image(1, 1, 3, 0, true, {}, 2, pixels), true},
         {"small_screen of width 0", gif_header("89a", 0, 10, {}), false},
         {"small_screen of height 0", gif_header("89a", 10, 0, {}), false},
         {"small_screen too large to allocate", gif_header("89a", 65535, 65535, {}), false},
-        {"small_screen of one long row", gif_header("89a", 65535, 1, {}) + gif_image(65530, 0, 10, 1, false, {}, 2, pixels), true},
+        {"small_screen of one long row",
+         gif_header("89a", 65535, 1, {}) + gif_image(65530, 0, 10, 1, false, {}, 2, pixels), true},
         // Just under INT_MAX pixels: 2.1 GB for one picture.
         {"small_screen of 65535x32767", gif_header("89a", 65535, 32767, {}), false},
         {"small_screen at the pixel cap", gif_header("89a", 4096, 4096, {}), true},
@@ -146,7 +159,8 @@ TEST_F(GifHostile, ImageRectanglesAndScreensOfAnySize)
 
 TEST_F(GifHostile, FilesThatEndInsideABlock)
 {
-    const BYTES image = gif_image(0, 0, 4, 1, true, grey_table(4), 2, codes_at(2, {4, 1, 2, 3, 0, 5}));
+    const BYTES image = gif_image(0, 0, 4, 1, true, grey_table(4), 2,
+                                  codes_at(2, {4, 1, 2, 3, 0, 5}));
     const BYTES control = gif_graphic_control(3);
     const BYTES comment = gif_comment("a comment");
     struct Case {
@@ -155,7 +169,8 @@ TEST_F(GifHostile, FilesThatEndInsideABlock)
     };
     const Case cases[] = {
         {"inside the global colour table", BYTES(small_screen.begin(), small_screen.end() - 4)},
-        {"inside a graphic control extension", small_screen + BYTES(control.begin(), control.begin() + 4)},
+        {"inside a graphic control extension",
+         small_screen + BYTES(control.begin(), control.begin() + 4)},
         {"inside a comment", small_screen + BYTES(comment.begin(), comment.begin() + 5)},
         {"after an extension label", small_screen + BYTES{0x21, 0xFE}},
         {"inside an image descriptor", small_screen + BYTES(image.begin(), image.begin() + 6)},
@@ -170,7 +185,8 @@ TEST_F(GifHostile, ZeroLengthSubBlockInsideTheData)
 {
     // The data runs on through the zero-length block and past it.
     BYTES data = {2, 0x8C, 0x2D, 0, 0x3B, 0x2C, 0x21, 0xFF, 0xFF, 0};
-    EXPECT_NE(load(small_screen + gif_image(0, 0, 16, 16, false, {}, 2, data) + BYTES{GIF_TRAILER}), nullptr);
+    EXPECT_NE(load(small_screen + gif_image(0, 0, 16, 16, false, {}, 2, data) + BYTES{GIF_TRAILER}),
+              nullptr);
 }
 
 TEST_F(GifHostile, ArbitraryBytesAfterAValidStart)
@@ -188,14 +204,17 @@ TEST_F(GifHostile, ArbitraryBytesAfterAValidStart)
     codes.put(codes.clear_code());
     for (int p : pixels) codes.put(p);
     codes.put(codes.end_code());
-    const BYTES valid = small_screen + gif_image(0, 0, 16, 16, true, {}, 2, codes.sub_blocks()) + BYTES{GIF_TRAILER};
+    const BYTES valid = small_screen + gif_image(0, 0, 16, 16, true, {}, 2, codes.sub_blocks()) +
+                        BYTES{GIF_TRAILER};
     for (int round = 0; round < 300; ++round) {
         BYTES bytes = small_screen;
         const int n = next() % 200;
-        for (int i = 0; i < n; ++i) bytes.push_back(round % 3 == 0 ? uint8_t(0x2C + next() % 2) : next());
+        for (int i = 0; i < n; ++i)
+            bytes.push_back(round % 3 == 0 ? uint8_t(0x2C + next() % 2) : next());
         load(bytes);
         BYTES flipped = valid;
-        for (int i = 0; i < 1 + round % 5; ++i) flipped[size_t(next()) % flipped.size()] ^= uint8_t(1 << (next() % 8));
+        for (int i = 0; i < 1 + round % 5; ++i)
+            flipped[size_t(next()) % flipped.size()] ^= uint8_t(1 << (next() % 8));
         load(flipped);
     }
     SUCCEED();

@@ -24,7 +24,8 @@ void apply_table(const ColorMapObject* table, std::array<RGB, 256>& pal)
     if (!table) return;
     for (int i = 0; i < table->ColorCount; ++i) {
         const GifColorType& c = table->Colors[i];
-        pal[size_t(i)] = RGB{uint8_t(c.Red / 4), uint8_t(c.Green / 4), uint8_t(c.Blue / 4), pal[size_t(i)].filler};
+        pal[size_t(i)] = RGB{uint8_t(c.Red / 4), uint8_t(c.Green / 4), uint8_t(c.Blue / 4),
+                             pal[size_t(i)].filler};
     }
 }
 
@@ -91,8 +92,9 @@ TEST(GifCorpus, HoldsEveryKindOfFile)
     // make every comparison below pass vacuously.
     const std::vector<std::string> files = corpus_files();
     auto count = [&](const char* part) {
-        return std::count_if(files.begin(), files.end(),
-                             [&](const std::string& f) { return f.find(part) != std::string::npos; });
+        return std::count_if(files.begin(), files.end(), [&](const std::string& f) {
+            return f.find(part) != std::string::npos;
+        });
     };
     EXPECT_GE(count("/giflib_"), 14);
     EXPECT_GE(count("/im_"), 8);
@@ -106,8 +108,8 @@ TEST_P(GifOracle, DecodesLikeGiflib)
     EXPECT_TRUE(ours.pixels == expected.pixels) << first_difference(ours.pixels, expected.pixels);
     for (size_t i = 0; i < 256; ++i)
         EXPECT_TRUE(same_rgb(ours.pal[i], expected.pal[i]))
-            << "palette entry " << i << ": " << int(ours.pal[i].r) << "," << int(ours.pal[i].g) << ","
-            << int(ours.pal[i].b) << " against " << int(expected.pal[i].r) << ","
+            << "palette entry " << i << ": " << int(ours.pal[i].r) << "," << int(ours.pal[i].g)
+            << "," << int(ours.pal[i].b) << " against " << int(expected.pal[i].r) << ","
             << int(expected.pal[i].g) << "," << int(expected.pal[i].b);
 }
 

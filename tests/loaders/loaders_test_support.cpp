@@ -48,7 +48,10 @@ std::string first_difference(const PIXELS& a, const PIXELS& b)
     return "none";
 }
 
-bool same_rgb(const RGB& a, const RGB& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.filler == b.filler; }
+bool same_rgb(const RGB& a, const RGB& b)
+{
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.filler == b.filler;
+}
 
 void write_file(const std::string& path, const std::vector<uint8_t>& bytes)
 {

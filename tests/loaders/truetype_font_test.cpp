@@ -90,9 +90,9 @@ TEST_F(TrueTypeFont, ProgramFontsHaveTheirSizes)
     struct Case {
         const char* file;
         int points;
-        int height;       // R = 7 * y_ppem / 6 for y_ppem 16 and 33
-        int blank_width;  // x_ppem / 2
-        int baseline_row; // lowest ink row of "H": the baseline 4 and 8 21/64 pixels up
+        int height;        // R = 7 * y_ppem / 6 for y_ppem 16 and 33
+        int blank_width;   // x_ppem / 2
+        int baseline_row;  // lowest ink row of "H": the baseline 4 and 8 21/64 pixels up
     };
     const Case cases[] = {
         {ZENTROK_FONT_SMALL, 12, 18, 8, 13},
@@ -116,7 +116,8 @@ TEST_F(TrueTypeFont, ProgramFontsHaveTheirSizes)
             EXPECT_EQ(g->h, c.height) << c.file << ", code " << code;
             EXPECT_EQ(bitmap_color_depth(const_cast<BITMAP*>(g)), 8);
             const PIXELS p = draw(f.get(), one(code).c_str());
-            for (int y = 0; y < p.h; ++y) EXPECT_EQ(p(p.w - 1, y), 0) << c.file << ", code " << code << ", row " << y;
+            for (int y = 0; y < p.h; ++y)
+                EXPECT_EQ(p(p.w - 1, y), 0) << c.file << ", code " << code << ", row " << y;
         }
     }
 }
@@ -164,11 +165,19 @@ TEST_F(TrueTypeFont, CodesOutsideTheGlyphRange)
     ASSERT_NE(f, nullptr);
     // 128-255: nothing drawn, no advance.
     EXPECT_EQ(text_length(f.get(), "\x80\xA0\xC8\xFF"), 0);
-    EXPECT_EQ(text_length(f.get(), "A\x90" "B"), text_length(f.get(), "AB"));
-    EXPECT_TRUE(draw(f.get(), "A\x90\xFF" "B") == draw(f.get(), "AB"));
+    EXPECT_EQ(text_length(f.get(),
+                          "A\x90"
+                          "B"),
+              text_length(f.get(), "AB"));
+    EXPECT_TRUE(draw(f.get(),
+                     "A\x90\xFF"
+                     "B") == draw(f.get(), "AB"));
     // Below 32: drawn and advanced as the space.
     EXPECT_EQ(text_length(f.get(), "\x01\x1F"), 2 * text_length(f.get(), " "));
-    EXPECT_TRUE(draw(f.get(), "A\x01" "B", -1, 3) == draw(f.get(), "A B", -1, 3));
+    EXPECT_TRUE(draw(f.get(),
+                     "A\x01"
+                     "B",
+                     -1, 3) == draw(f.get(), "A B", -1, 3));
 }
 
 TEST_F(TrueTypeFont, CharacterMapRules)
@@ -269,12 +278,14 @@ TEST_F(TrueTypeFont, FilesThatAreNotTrueTypeGiveNull)
     TEMP_FOLDER folder;
     write_file(folder.file("text.dat"), BYTES_OF("not a font at all\n"));
     // A font of another kind, which the engine would open.
-    write_file(folder.file("bitmap.bdf"),
-               BYTES_OF("STARTFONT 2.1\nFONT -test-fixed-medium-r-normal--16-160-75-75-c-80-iso10646-1\n"
-                        "SIZE 16 75 75\nFONTBOUNDINGBOX 8 16 0 -4\nSTARTPROPERTIES 2\nFONT_ASCENT 12\n"
-                        "FONT_DESCENT 4\nENDPROPERTIES\nCHARS 1\nSTARTCHAR A\nENCODING 65\nSWIDTH 500 0\n"
-                        "DWIDTH 8 0\nBBX 8 16 0 -4\nBITMAP\n00\n00\n18\n3C\n66\n66\n7E\n66\n66\n66\n00\n00\n"
-                        "00\n00\n00\n00\nENDCHAR\nENDFONT\n"));
+    write_file(
+        folder.file("bitmap.bdf"),
+        BYTES_OF(
+            "STARTFONT 2.1\nFONT -test-fixed-medium-r-normal--16-160-75-75-c-80-iso10646-1\n"
+            "SIZE 16 75 75\nFONTBOUNDINGBOX 8 16 0 -4\nSTARTPROPERTIES 2\nFONT_ASCENT 12\n"
+            "FONT_DESCENT 4\nENDPROPERTIES\nCHARS 1\nSTARTCHAR A\nENCODING 65\nSWIDTH 500 0\n"
+            "DWIDTH 8 0\nBBX 8 16 0 -4\nBITMAP\n00\n00\n18\n3C\n66\n66\n7E\n66\n66\n66\n00\n00\n"
+            "00\n00\n00\n00\nENDCHAR\nENDFONT\n"));
     write_file(folder.file("empty.ttf"), {});
     {
         // The engine itself does open the bitmap font: only the loader says no.

@@ -19,8 +19,8 @@ TEST(WindowScale, LargestWholeScaleThatFitsWithItsFrame)
         int desk_w, desk_h, expected;
     };
     const Case cases[] = {
-        {1024, 768, 3}, {1920, 1080, 5}, {1280, 720, 3}, {2560, 1440, 6},
-        {640, 480, 1}, {800, 600, 2},  {320, 200, 1},   {0, 0, 1},      {3840, 2160, 10},
+        {1024, 768, 3}, {1920, 1080, 5}, {1280, 720, 3}, {2560, 1440, 6},  {640, 480, 1},
+        {800, 600, 2},  {320, 200, 1},   {0, 0, 1},      {3840, 2160, 10},
     };
     for (const Case& c : cases)
         EXPECT_EQ(choose_window_scale(320, 200, c.desk_w, c.desk_h), c.expected)

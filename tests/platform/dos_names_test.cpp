@@ -44,7 +44,7 @@ TEST_F(TempDir, FileNamesMatchWithoutRegardToCase)
         {"zentrok.dat#Base1", "ZENTROK.DAT#Base1"},  // the object part is kept
         {"sub/DEEPER/SCORE.DAT", "Sub/Deeper/score.dat"},
         {"./Sub/deeper/Score.Dat", "./Sub/Deeper/score.dat"},
-        {"NEW.DAT", "NEW.DAT"},                      // nothing matches: as given
+        {"NEW.DAT", "NEW.DAT"},  // nothing matches: as given
         {"sub/new/x.dat", "Sub/new/x.dat"},
     };
     for (const Case& c : cases) EXPECT_EQ(dos_name(c.given), c.expected) << c.given;

@@ -73,13 +73,17 @@ TEST(ReplayFile, NamesEachKindOfDamage)
     };
     const Case cases[] = {
         {"empty", [](auto& b) { b.clear(); }, "the file is empty"},
-        {"a GIF", [](auto& b) { b.assign({'G', 'I', 'F', '8', '9', 'a', 0, 0, 0}); },
+        {"a GIF",
+         [](auto& b) {
+             b.assign({'G', 'I', 'F', '8', '9', 'a', 0, 0, 0});
+         },
          "not a Zentrok replay (it does not begin with ZKREPLAY)"},
         {"short of its mark", [](auto& b) { b.resize(5); },
          "not a Zentrok replay (it does not begin with ZKREPLAY)"},
         {"version 2", [](auto& b) { b[kVersionAt] = 2; },
          "replay format version 2; this build reads version 1"},
-        {"cut in the header", [](auto& b) { b.resize(20); }, "the file ends inside the build identity"},
+        {"cut in the header", [](auto& b) { b.resize(20); },
+         "the file ends inside the build identity"},
         {"cut inside a frame run", [](auto& b) { b.resize(kFirstRunAt + 5 * 3 + 2); },
          "the file ends inside the frame inputs (run 4 of 9)"},
         {"frame count past the end", [](auto& b) { put32(b, kFramesAt, 5000); },

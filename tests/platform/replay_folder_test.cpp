@@ -36,7 +36,8 @@ TEST(ReplayFolder, KeepsTheNewestAndThoseInTheHallOfFame)
     std::set<std::string> expected_kept;
     for (int i = 0; i < 25; ++i) {
         // Day i of a month, so the names sort by date.
-        REPLAY r = game(1'700'000'000ull + uint64_t(i) * 86400, i == 2 ? 90 : i, i == 2 ? "OLDHERO" : "x");
+        REPLAY r = game(1'700'000'000ull + uint64_t(i) * 86400, i == 2 ? 90 : i,
+                        i == 2 ? "OLDHERO" : "x");
         std::string name = replay_file_name(r);
         ASSERT_TRUE(replay_write_file((folder / name).string(), r));
         if (i >= 5 || i == 2) expected_kept.insert(name);

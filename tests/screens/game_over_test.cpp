@@ -38,7 +38,8 @@ TEST_F(GameOverScreen, WritesOverTheLastFrameSoundsAndBurnsTheTorchesInTurn)
     const int credit_y[4] = {90, 110, 130, 150};
     const int credit_colour[4] = {11, 10, 14, 14};
     for (int i = 0; i < 4; ++i)
-        textout_centre_ex(expected.get(), font_small, game_over_credits[i], 160, credit_y[i], credit_colour[i], -1);
+        textout_centre_ex(expected.get(), font_small, game_over_credits[i], 160, credit_y[i],
+                          credit_colour[i], -1);
 
     screen_test::Bitmap texts;
     harness::on_wait = [this, inner = harness::on_wait, &texts](int ticks) {
@@ -65,7 +66,7 @@ TEST_F(GameOverScreen, AKeyInTheFirstTorchWaitEndsItAfterTheSecondAndStaysInTheB
 {
     tick_count = 30;  // the game's last frame reset the counter 30 ticks ago
     harness::on_tick = [](long now) {
-        if (now == 60) harness::press(KEY_ESC, 27);      // during the 150 ticks: dropped
+        if (now == 60) harness::press(KEY_ESC, 27);            // during the 150 ticks: dropped
         if (now == 120 + 10) harness::press(KEY_ENTER, '\r');  // in the first torch frame
     };
     ASSERT_TRUE(harness::run(game_over_screen));
@@ -98,7 +99,8 @@ TEST(GameOverCredits, AreTheMakersAndAddressesInReservedDomainsOnly)
         const size_t at = line.find('@');
         const std::string host = at == std::string::npos ? line : line.substr(at + 1);
         auto ends_with = [&](const std::string& s) {
-            return host.size() >= s.size() && host.compare(host.size() - s.size(), s.size(), s) == 0;
+            return host.size() >= s.size() &&
+                   host.compare(host.size() - s.size(), s.size(), s) == 0;
         };
         EXPECT_TRUE(host == "example.org" || host == "example.net" || ends_with(".example.org") ||
                     ends_with(".example.net") || ends_with(".example") || ends_with(".test"))

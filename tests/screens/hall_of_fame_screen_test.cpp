@@ -56,17 +56,21 @@ TEST_F(HallOfFameScreen, DrawsTheTableWithShadowsPlainNamesAndColours)
         {"LAST", -2147483647 - 1, 0, "-2147483648", "0 %"},
     };
     for (int i = 0; i < kHiscoreEntries; ++i) {
-        set_name(table[i], rows[i].name, std::strlen(rows[i].name) + 1 > 16 ? 16 : std::strlen(rows[i].name) + 1);
+        set_name(table[i], rows[i].name,
+                 std::strlen(rows[i].name) + 1 > 16 ? 16 : std::strlen(rows[i].name) + 1);
         table[i].score = rows[i].score;
         table[i].ratio = rows[i].ratio;
     }
     // Leftover bytes behind a terminator are not shown.
     std::memcpy(table[0].name, "ZOE\0LEFTOVER", 12);
     // Row 4's score ("XXXX") follows row 3's full name field in memory.
-    static_assert(offsetof(HISCORE, name) + 16 == sizeof(HISCORE), "the next entry follows the name");
+    static_assert(offsetof(HISCORE, name) + 16 == sizeof(HISCORE),
+                  "the next entry follows the name");
 
     auto expected = screen_test::copy_of(img_score);
-    auto text = [&](const char* s, int x, int y, int c) { textout_ex(expected.get(), font_small, s, x, y, c, -1); };
+    auto text = [&](const char* s, int x, int y, int c) {
+        textout_ex(expected.get(), font_small, s, x, y, c, -1);
+    };
     text("Hi-Score", 120, 0, 15);
     text("Name", 10, 20, 14);
     text("Score", 150, 20, 11);
@@ -89,7 +93,8 @@ TEST_F(HallOfFameScreen, DrawsTheTableWithShadowsPlainNamesAndColours)
     ASSERT_TRUE(harness::run([&] { show_hall_of_fame(table); }));
 
     ASSERT_TRUE(while_waiting);
-    EXPECT_EQ(screen_test::differing_pixels(while_waiting.get(), expected.get(), "hall_of_fame"), 0);
+    EXPECT_EQ(screen_test::differing_pixels(while_waiting.get(), expected.get(), "hall_of_fame"),
+              0);
     // It returns with the table still shown, drawn through the back buffer.
     EXPECT_EQ(screen_test::differing_pixels(screen, expected.get(), "hall_of_fame_at_end"), 0);
     EXPECT_EQ(screen_test::differing_pixels(draw_target, expected.get(), "hall_of_fame_buffer"), 0);
@@ -107,8 +112,8 @@ TEST_F(HallOfFameScreen, StaysUp150TicksFromTheCallersResetThenTakesAKeyAndPause
     EXPECT_EQ(waits, (std::vector<long>{150, 50}));
     ASSERT_EQ(harness::sounds.size(), 1u);
     EXPECT_EQ(harness::sounds[0].sample, snd_vyber);
-    EXPECT_EQ(harness::sounds[0].time, 70);   // the key after the wait closed it
-    EXPECT_EQ(harness::now(), 70 + 50);       // then the full closing pause
+    EXPECT_EQ(harness::sounds[0].time, 70);  // the key after the wait closed it
+    EXPECT_EQ(harness::now(), 70 + 50);      // then the full closing pause
     EXPECT_EQ(tick_count, 50);
     EXPECT_EQ(harness::keys_waiting(), 0u);
     EXPECT_EQ(key[KEY_SPACE], 0);
@@ -116,8 +121,8 @@ TEST_F(HallOfFameScreen, StaysUp150TicksFromTheCallersResetThenTakesAKeyAndPause
 
 TEST_F(HallOfFameScreen, AfterALongNameEntryItTakesTheFirstNewKeyAtOnce)
 {
-    tick_count = 5000;            // the name entry took long
-    harness::hold(KEY_SPACE);     // the key that ended it: dropped
+    tick_count = 5000;         // the name entry took long
+    harness::hold(KEY_SPACE);  // the key that ended it: dropped
     press_at({3});
     ASSERT_TRUE(harness::run([&] { show_hall_of_fame(table); }));
     ASSERT_EQ(harness::sounds.size(), 1u);

@@ -47,8 +47,8 @@ TEST_F(StarAngle, TheStarTurnsOneUnitAFrameAndAWholeTurnIn256)
     };
     const float c = 40000.0f;  // 40000 = 156 turns and 64 units
     auto expected = draw(itofix(64));
-    EXPECT_EQ(screen_test::differing_pixels(draw(menu_animation(c).cursor_angle).get(), expected.get(),
-                                            "star_after_many_turns"),
+    EXPECT_EQ(screen_test::differing_pixels(draw(menu_animation(c).cursor_angle).get(),
+                                            expected.get(), "star_after_many_turns"),
               0);
     EXPECT_GT(screen_test::differing_pixels(draw(itofix(0)).get(), expected.get(), ""), 0);
 }

@@ -51,7 +51,8 @@ Bitmap expected_menu(int selection, int logo_x, int logo_y, int selected_x, int 
     rectfill(b.get(), logo_x, logo_y, logo_x + 259, logo_y + 63, kLogo);
     for (int i = 0; i < 3; ++i) {
         if (i == selection) {
-            textout_ex(b.get(), font, kItems[i].selected, selected_x, kItems[i].text_y, kSelected, -1);
+            textout_ex(b.get(), font, kItems[i].selected, selected_x, kItems[i].text_y, kSelected,
+                       -1);
             rotate_sprite(b.get(), img_hviezda, 0, kItems[i].star_y, itofix(angle));
         } else {
             textout_ex(b.get(), font, kItems[i].other, other_x, kItems[i].text_y, kOther, -1);

@@ -29,10 +29,10 @@ struct MenuTest : ScreenTest {
     // that ends that screen.
     std::function<void()> torch_key = [] { harness::press(KEY_SPACE, ' '); };
 
-    int frames = 0;            // menu frames begun
-    std::vector<int> shown;    // the selection each menu frame's picture shows
-    int halls_of_fame = 0;     // hall-of-fame screens shown from the menu
-    int game_overs = 0;        // game-over screens shown by games
+    int frames = 0;          // menu frames begun
+    std::vector<int> shown;  // the selection each menu frame's picture shows
+    int halls_of_fame = 0;   // hall-of-fame screens shown from the menu
+    int game_overs = 0;      // game-over screens shown by games
     bool in_game = false;
     // Machine calls and waits in order: "play_midi", "wait 40", "hall of fame"...
     std::vector<std::string> calls;

@@ -73,9 +73,12 @@ TEST_P(NameEntry, TypesShowsAndStoresTheName)
     // The name as text on the back buffer's picture, the cursor behind it.
     auto expected = screen_test::copy_of(background.get());
     textout_ex(expected.get(), font_small, e.shown.c_str(), kX, kY, kColour, -1);
-    textout_ex(expected.get(), font_small, "<", kX + text_length(font_small, e.shown.c_str()), kY, kColour, -1);
+    textout_ex(expected.get(), font_small, "<", kX + text_length(font_small, e.shown.c_str()), kY,
+               kColour, -1);
     ASSERT_TRUE(before_last);
-    EXPECT_EQ(screen_test::differing_pixels(before_last.get(), expected.get(), std::string("name_") + e.what), 0);
+    EXPECT_EQ(screen_test::differing_pixels(before_last.get(), expected.get(),
+                                            std::string("name_") + e.what),
+              0);
     // The back buffer is only read.
     EXPECT_EQ(harness::hash(draw_target), harness::hash(background.get()));
 
@@ -98,22 +101,27 @@ INSTANTIATE_TEST_SUITE_P(
         Entry{"EscStoresAnonymous", typed("ZOE") + std::vector<int>{kEsc}, "ZOE", "Anonymous"},
         Entry{"EnterOnEmpty", {kEnter}, "", ""},
         Entry{"BackspaceOnEmpty", {kBackspace, kEnter}, "", ""},
-        Entry{"BackspaceRemovesTheLast", typed("AB") + std::vector<int>{kBackspace, kEnter}, "A", "A"},
-        Entry{"ThirteenAtMost", typed("ABCDEFGHIJKLMNOP") + std::vector<int>{kEnter}, "ABCDEFGHIJKLM",
-              "ABCDEFGHIJKLM"},
-        Entry{"AKeyWithoutACharacterEndsTheShownName", typed("KL") + std::vector<int>{kLeftArrow} + typed("M") +
-                                                           std::vector<int>{kEnter},
+        Entry{"BackspaceRemovesTheLast", typed("AB") + std::vector<int>{kBackspace, kEnter}, "A",
+              "A"},
+        Entry{"ThirteenAtMost", typed("ABCDEFGHIJKLMNOP") + std::vector<int>{kEnter},
+              "ABCDEFGHIJKLM", "ABCDEFGHIJKLM"},
+        Entry{"AKeyWithoutACharacterEndsTheShownName",
+              typed("KL") + std::vector<int>{kLeftArrow} + typed("M") + std::vector<int>{kEnter},
               "KL", "KL"},
-        Entry{"ThreeBackspacesAfterIt", typed("KL") + std::vector<int>{kLeftArrow} + typed("M") +
-                                            std::vector<int>{kBackspace, kBackspace, kBackspace, kEnter},
+        Entry{"ThreeBackspacesAfterIt",
+              typed("KL") + std::vector<int>{kLeftArrow} + typed("M") +
+                  std::vector<int>{kBackspace, kBackspace, kBackspace, kEnter},
               "K", "K"},
         Entry{"AHiddenZeroByteTakesAPlaceUntilRemoved",
-              typed("ABCDEFGHIJKL") + std::vector<int>{kLeftArrow} + typed("X") + std::vector<int>{kBackspace} +
-                  typed("Y") + std::vector<int>{kEnter},
+              typed("ABCDEFGHIJKL") + std::vector<int>{kLeftArrow} + typed("X") +
+                  std::vector<int>{kBackspace} + typed("Y") + std::vector<int>{kEnter},
               "ABCDEFGHIJKLY", "ABCDEFGHIJKLY"},
-        Entry{"FormatCharactersArePlainText", typed("%s%n") + std::vector<int>{kEnter}, "%s%n", "%s%n"},
+        Entry{"FormatCharactersArePlainText", typed("%s%n") + std::vector<int>{kEnter}, "%s%n",
+              "%s%n"},
         Entry{"ScancodesOneFourteenTwentyEightAreKeysLikeAnyOther",
-              {keypress(KEY_A, 'a'), keypress(KEY_N, 'n'), keypress(KEY_1, '1'), kEnter}, "an1", "an1"}),
+              {keypress(KEY_A, 'a'), keypress(KEY_N, 'n'), keypress(KEY_1, '1'), kEnter},
+              "an1",
+              "an1"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

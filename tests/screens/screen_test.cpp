@@ -29,7 +29,8 @@ int differing_pixels(const BITMAP* actual, const BITMAP* expected, const std::st
     if (dir && !name.empty()) {
         const std::string base = std::string(dir) + "/" + name;
         save_bitmap((base + ".actual.bmp").c_str(), const_cast<BITMAP*>(actual), default_palette);
-        save_bitmap((base + ".expected.bmp").c_str(), const_cast<BITMAP*>(expected), default_palette);
+        save_bitmap((base + ".expected.bmp").c_str(), const_cast<BITMAP*>(expected),
+                    default_palette);
     }
     return n;
 }

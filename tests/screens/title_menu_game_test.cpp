@@ -53,14 +53,16 @@ TEST_F(MenuTest, AfterAGameTheSelectionIsStillGameAndSongOneStartsAgain)
     bool after_game = false;
     on_call = [&](const std::string& call) {
         if (call == "wait 40") after_game = true;
-        if (call == "play_midi" && after_game && !first_after) first_after = screen_test::copy_of(screen);
+        if (call == "play_midi" && after_game && !first_after)
+            first_after = screen_test::copy_of(screen);
     };
     ASSERT_TRUE(run_menu());
 
     // The first frame after the game is frame 5: the counter went on.
     ASSERT_TRUE(first_after);
     auto expected = screen_test::expected_menu(0, 42, 14, 82, 70, 5);
-    EXPECT_EQ(screen_test::differing_pixels(first_after.get(), expected.get(), "menu_after_game"), 0);
+    EXPECT_EQ(screen_test::differing_pixels(first_after.get(), expected.get(), "menu_after_game"),
+              0);
 
     const size_t stop = index_of(calls, "stop_midi");
     const size_t wait = index_of(calls, "wait 40", stop);

@@ -8,7 +8,10 @@
 namespace {
 using screen_test::MenuTest;
 
-std::vector<const SAMPLE*> sounds_of(std::initializer_list<SAMPLE*> list) { return {list.begin(), list.end()}; }
+std::vector<const SAMPLE*> sounds_of(std::initializer_list<SAMPLE*> list)
+{
+    return {list.begin(), list.end()};
+}
 
 TEST_F(MenuTest, ShowsTheFirstPictureWhileBlackThenStartsSongOneAndFadesIn)
 {
@@ -75,7 +78,8 @@ TEST_P(ArrowKeys, MoveOneItemPerPressAndStopAtTheEnds)
 INSTANTIATE_TEST_SUITE_P(
     Menu, ArrowKeys,
     ::testing::Values(Moves{"UpOnGame", {KEY_UP}, 0, 0}, Moves{"LeftOnGame", {KEY_LEFT}, 0, 0},
-                      Moves{"DownOnGame", {KEY_DOWN}, 1, 1}, Moves{"RightTwice", {KEY_RIGHT, KEY_RIGHT}, 2, 2},
+                      Moves{"DownOnGame", {KEY_DOWN}, 1, 1},
+                      Moves{"RightTwice", {KEY_RIGHT, KEY_RIGHT}, 2, 2},
                       Moves{"DownOnQuit", {KEY_DOWN, KEY_DOWN, KEY_DOWN}, 2, 2},
                       Moves{"RightOnQuit", {KEY_DOWN, KEY_DOWN, KEY_RIGHT}, 2, 2},
                       Moves{"UpFromQuit", {KEY_DOWN, KEY_DOWN, KEY_UP}, 1, 3},
@@ -145,8 +149,8 @@ TEST_F(MenuTest, EnterOnHallOfFameSoundsThenShowsIt)
 
 struct Quit {
     const char* what;
-    int moves_down;           // from Game, one per frame before the last
-    std::vector<int> keys;    // held together in the last frame
+    int moves_down;         // from Game, one per frame before the last
+    std::vector<int> keys;  // held together in the last frame
     std::vector<const char*> sounds;
     int halls_of_fame;
 };
@@ -166,7 +170,8 @@ TEST_P(Quitting, FinishesTheFrameThenFadesOutAndReturns)
 
     EXPECT_EQ(frames, last);  // no frame after the quitting one
     std::vector<const SAMPLE*> expected(q.moves_down, snd_posuv);
-    for (const char* s : q.sounds) expected.push_back(std::string(s) == "select" ? snd_vyber : snd_posuv);
+    for (const char* s : q.sounds)
+        expected.push_back(std::string(s) == "select" ? snd_vyber : snd_posuv);
     EXPECT_EQ(screen_test::played(), expected);
     EXPECT_EQ(halls_of_fame, q.halls_of_fame);
     ASSERT_EQ(harness::fades.size(), 2u);
@@ -180,14 +185,17 @@ TEST_P(Quitting, FinishesTheFrameThenFadesOutAndReturns)
 
 INSTANTIATE_TEST_SUITE_P(
     Menu, Quitting,
-    ::testing::Values(Quit{"EscOnGame", 0, {KEY_ESC}, {}, 0},
-                      Quit{"EscOnHallOfFame", 1, {KEY_ESC}, {}, 0},
-                      Quit{"EscOnQuit", 2, {KEY_ESC}, {}, 0},
-                      Quit{"EscWithDownStillMoves", 0, {KEY_ESC, KEY_DOWN}, {"move"}, 0},
-                      Quit{"EnterOnQuit", 2, {KEY_ENTER}, {"select"}, 0},
-                      Quit{"EnterOnQuitWithUpStillMoves", 2, {KEY_ENTER, KEY_UP}, {"select", "move"}, 0},
-                      Quit{"EnterOnQuitWithTabStillShowsTheTable", 2, {KEY_ENTER, KEY_TAB},
-                           {"select", "select"}, 1}),
+    ::testing::Values(
+        Quit{"EscOnGame", 0, {KEY_ESC}, {}, 0}, Quit{"EscOnHallOfFame", 1, {KEY_ESC}, {}, 0},
+        Quit{"EscOnQuit", 2, {KEY_ESC}, {}, 0},
+        Quit{"EscWithDownStillMoves", 0, {KEY_ESC, KEY_DOWN}, {"move"}, 0},
+        Quit{"EnterOnQuit", 2, {KEY_ENTER}, {"select"}, 0},
+        Quit{"EnterOnQuitWithUpStillMoves", 2, {KEY_ENTER, KEY_UP}, {"select", "move"}, 0},
+        Quit{"EnterOnQuitWithTabStillShowsTheTable",
+             2,
+             {KEY_ENTER, KEY_TAB},
+             {"select", "select"},
+             1}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(MenuTest, EscWithTabShowsTheTableWhoseKeyReleaseLetsTheMenuGoOn)
@@ -223,7 +231,8 @@ TEST_P(UpAndDownTogether, UpIsTestedFirstAndDownSeesItsResult)
 
 // On Hall of fame the selection goes to Game and back: two move sounds.
 INSTANTIATE_TEST_SUITE_P(Menu, UpAndDownTogether,
-                         ::testing::Values(UpAndDown{0, 1, 1}, UpAndDown{1, 1, 2}, UpAndDown{2, 2, 2}));
+                         ::testing::Values(UpAndDown{0, 1, 1}, UpAndDown{1, 1, 2},
+                                           UpAndDown{2, 2, 2}));
 
 TEST_F(MenuTest, WithoutASoundCardNothingSounds)
 {

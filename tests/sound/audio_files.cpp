@@ -37,12 +37,12 @@ void write_tone_wav(const std::string& path, double hz, double seconds, int rate
     put32(w, 36 + pcm.size());
     w += "WAVEfmt ";
     put32(w, 16);
-    put16(w, 1);         // PCM
-    put16(w, 1);         // mono
+    put16(w, 1);  // PCM
+    put16(w, 1);  // mono
     put32(w, unsigned(rate));
     put32(w, unsigned(rate));  // bytes a second
-    put16(w, 1);         // block align
-    put16(w, 8);         // bits
+    put16(w, 1);               // block align
+    put16(w, 8);               // bits
     w += "data";
     put32(w, pcm.size());
     save(path, w + pcm);
@@ -53,11 +53,11 @@ void write_one_note_midi(const std::string& path, int note, double seconds)
     constexpr int kTicksPerBeat = 96;  // a beat is 0.5 s at the default tempo
     unsigned ticks = unsigned(seconds * 2 * kTicksPerBeat);
     std::string track;
-    track += std::string("\x00\xC0\x00", 3);                                   // program 1
+    track += std::string("\x00\xC0\x00", 3);                                  // program 1
     track += std::string("\x00\x90", 2) + char(note) + char(127);             // note on
     track += char(0x80 | (ticks >> 7)) + std::string(1, char(ticks & 0x7F));  // delta
     track += std::string("\x80", 1) + char(note) + char(64);                  // note off
-    track += std::string("\x00\xFF\x2F\x00", 4);                               // end of track
+    track += std::string("\x00\xFF\x2F\x00", 4);                              // end of track
     std::string m = "MThd";
     put32_be(m, 6);
     m += std::string("\x00\x00\x00\x01\x00", 5) + char(kTicksPerBeat);

@@ -30,8 +30,8 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kPiano = "/usr/share/midi/freepats/Tone_000/000_Acoustic_Grand_Piano.pat";
-constexpr double kToneHz = 440;      // the sample
-constexpr int kNoteC5 = 72;          // the song's one note
+constexpr double kToneHz = 440;  // the sample
+constexpr int kNoteC5 = 72;      // the song's one note
 constexpr double kNoteC5Hz = 523.25;
 // When the child plays what, in seconds after install_sound returned.
 constexpr double kSampleAt = 0.5, kSampleLength = 0.4;
@@ -92,7 +92,8 @@ struct RealSound : ::testing::Test {
     }
     std::string capture_lines() const
     {
-        return "alsa_device = file:FILE=" + capture.string() + ",FORMAT=raw\n"
+        return "alsa_device = file:FILE=" + capture.string() +
+               ",FORMAT=raw\n"
                "alsa_fragsize = 441\nsound_bits = 16\nsound_stereo = 1\nsound_freq = 44100\n";
     }
 
@@ -184,8 +185,9 @@ struct RealSound : ::testing::Test {
             }
             usleep(10000);
         }
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status << "\n"
-                                                                    << log();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "child status " << status << "\n"
+            << log();
         Outcome o;
         std::ifstream in(root / "report");
         std::string line;
@@ -213,17 +215,21 @@ void expect_sample_then(const Capture& c, bool song_heard)
 {
     ASSERT_GE(c.seconds(), kEnd - kMargin) << "the capture is short";
     double song_from = kSongAt + kMargin, song_to = kSongAt + kSongLength - kMargin;
-    std::printf("capture %.2f s; peaks: before %.0f, sample %.0f at %.0f Hz, between %.0f, song %.0f at %.0f Hz\n",
-                c.seconds(), c.peak(0.05, kSampleAt - kMargin),
-                c.peak(kSampleAt + kMargin, kSampleAt + kSampleLength - kMargin),
-                c.strongest_hz(kSampleAt + kMargin, kSampleAt + kSampleLength - kMargin, 100, 2000),
-                c.peak(kSampleAt + kSampleLength + kMargin, kSongAt - kMargin / 2), c.peak(song_from, song_to),
-                c.strongest_hz(song_from, song_to, 100, 2000));
+    std::printf(
+        "capture %.2f s; peaks: before %.0f, sample %.0f at %.0f Hz, between %.0f, song %.0f at "
+        "%.0f Hz\n",
+        c.seconds(), c.peak(0.05, kSampleAt - kMargin),
+        c.peak(kSampleAt + kMargin, kSampleAt + kSampleLength - kMargin),
+        c.strongest_hz(kSampleAt + kMargin, kSampleAt + kSampleLength - kMargin, 100, 2000),
+        c.peak(kSampleAt + kSampleLength + kMargin, kSongAt - kMargin / 2),
+        c.peak(song_from, song_to), c.strongest_hz(song_from, song_to, 100, 2000));
     EXPECT_LT(c.peak(0.05, kSampleAt - kMargin), kSilent) << "before the sample";
-    EXPECT_GT(c.peak(kSampleAt + kMargin, kSampleAt + kSampleLength - kMargin), 1000) << "the sample";
+    EXPECT_GT(c.peak(kSampleAt + kMargin, kSampleAt + kSampleLength - kMargin), 1000)
+        << "the sample";
     EXPECT_NEAR(c.strongest_hz(kSampleAt + kMargin, kSampleAt + kSampleLength - kMargin, 100, 2000),
                 kToneHz, kToneHz * 0.02);
-    EXPECT_LT(c.peak(kSampleAt + kSampleLength + kMargin, kSongAt - kMargin / 2), kSilent) << "between";
+    EXPECT_LT(c.peak(kSampleAt + kSampleLength + kMargin, kSongAt - kMargin / 2), kSilent)
+        << "between";
     if (song_heard) {
         EXPECT_GT(c.peak(song_from, song_to), 1000) << "the song";
         EXPECT_NEAR(c.strongest_hz(song_from, song_to, 100, 2000), kNoteC5Hz, kNoteC5Hz * 0.02);

@@ -25,7 +25,9 @@ TEST(SoundDefaults, OnlyWhatThePlayerLeavesUnset)
         // Without any patch set the synthesiser would refuse to start and
         // take the sound effects down with it.
         {"no patch set anywhere", {}, "", ""},
-        {"other keys do not matter", {"digi_card", "alsa_device"}, ours,
+        {"other keys do not matter",
+         {"digi_card", "alsa_device"},
+         ours,
          "[sound]\npatches = " + ours + "\nmidi_card = DIGI\n"},
         // A path that would break the configuration line or name a datafile.
         {"line break in the path", {}, "/tmp/a\n[sound]\nmidi_card = 0/default.cfg", ""},

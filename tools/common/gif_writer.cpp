@@ -30,8 +30,7 @@ void write_gif(const std::string& path, const IndexedImage& image, const Palette
     const std::string tmp = path + ".part";
     std::unique_ptr<ColorMapObject, MapFreer> map(GifMakeMapObject(256, nullptr));
     if (!map) throw std::runtime_error(path + ": out of memory");
-    for (int i = 0; i < 256; ++i)
-        map->Colors[i] = {to8(palette[i].r), to8(palette[i].g), to8(palette[i].b)};
+    for (int i = 0; i < 256; ++i) map->Colors[i] = {to8(palette[i].r), to8(palette[i].g), to8(palette[i].b)};
 
     int err = 0;
     {

@@ -11,10 +11,22 @@ namespace tools {
 namespace {
 
 // The 16 colours of the EGA text palette, as the VGA BIOS loads them.
-constexpr std::array<Rgb6, 16> kEga = {{{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-                                        {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-                                        {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-                                        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}}};
+constexpr std::array<Rgb6, 16> kEga = {{{0, 0, 0},
+                                        {0, 0, 42},
+                                        {0, 42, 0},
+                                        {0, 42, 42},
+                                        {42, 0, 0},
+                                        {42, 0, 42},
+                                        {42, 21, 0},
+                                        {42, 42, 42},
+                                        {21, 21, 21},
+                                        {21, 21, 63},
+                                        {21, 63, 21},
+                                        {21, 63, 63},
+                                        {63, 21, 21},
+                                        {63, 21, 63},
+                                        {63, 63, 21},
+                                        {63, 63, 63}}};
 
 // The grey ramp at 16-31.
 constexpr std::array<uint8_t, 16> kGreys = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
@@ -23,14 +35,14 @@ constexpr std::array<uint8_t, 16> kGreys = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32,
 // 32-247: high, medium and low intensity, each at high, medium and low
 // saturation.
 constexpr std::array<std::array<uint8_t, 5>, 9> kHueLevels = {{{0, 16, 31, 47, 63},
-                                                              {31, 39, 47, 55, 63},
-                                                              {45, 49, 54, 58, 63},
-                                                              {0, 7, 14, 21, 28},
-                                                              {14, 17, 21, 24, 28},
-                                                              {20, 22, 24, 26, 28},
-                                                              {0, 4, 8, 12, 16},
-                                                              {8, 10, 12, 14, 16},
-                                                              {11, 12, 13, 15, 16}}};
+                                                               {31, 39, 47, 55, 63},
+                                                               {45, 49, 54, 58, 63},
+                                                               {0, 7, 14, 21, 28},
+                                                               {14, 17, 21, 24, 28},
+                                                               {20, 22, 24, 26, 28},
+                                                               {0, 4, 8, 12, 16},
+                                                               {8, 10, 12, 14, 16},
+                                                               {11, 12, 13, 15, 16}}};
 
 // One step round the colour wheel, blue - magenta - red - yellow - green -
 // cyan - blue: in each sixth one component climbs or falls through the
@@ -38,12 +50,12 @@ constexpr std::array<std::array<uint8_t, 5>, 9> kHueLevels = {{{0, 16, 31, 47, 6
 std::array<int, 3> hue_step(int i) {
     const int k = i % 4;  // position inside the sixth
     switch (i / 4) {
-        case 0: return {k, 0, 4};      // blue -> magenta: red rises
-        case 1: return {4, 0, 4 - k};  // magenta -> red: blue falls
-        case 2: return {4, k, 0};      // red -> yellow: green rises
-        case 3: return {4 - k, 4, 0};  // yellow -> green: red falls
-        case 4: return {0, 4, k};      // green -> cyan: blue rises
-        default: return {0, 4 - k, 4}; // cyan -> blue: green falls
+    case 0: return {k, 0, 4};       // blue -> magenta: red rises
+    case 1: return {4, 0, 4 - k};   // magenta -> red: blue falls
+    case 2: return {4, k, 0};       // red -> yellow: green rises
+    case 3: return {4 - k, 4, 0};   // yellow -> green: red falls
+    case 4: return {0, 4, k};       // green -> cyan: blue rises
+    default: return {0, 4 - k, 4};  // cyan -> blue: green falls
     }
 }
 

@@ -44,21 +44,20 @@ T parse_whole(const std::string& word, const TextLine& line, Parse parse, const 
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used == 0 || used != word.size())
-        throw std::runtime_error(line.where() + ": \"" + word + "\" is not " + what);
+    if (used == 0 || used != word.size()) throw std::runtime_error(line.where() + ": \"" + word + "\" is not " + what);
     return v;
 }
 
 }  // namespace
 
 int parse_int(const std::string& word, const TextLine& line) {
-    return parse_whole<int>(word, line, [](const std::string& w, size_t* n) { return std::stoi(w, n); },
-                            "a whole number");
+    return parse_whole<int>(
+        word, line, [](const std::string& w, size_t* n) { return std::stoi(w, n); }, "a whole number");
 }
 
 double parse_double(const std::string& word, const TextLine& line) {
-    return parse_whole<double>(word, line, [](const std::string& w, size_t* n) { return std::stod(w, n); },
-                               "a number");
+    return parse_whole<double>(
+        word, line, [](const std::string& w, size_t* n) { return std::stod(w, n); }, "a number");
 }
 
 void write_file(const std::string& path, const std::vector<unsigned char>& bytes) {

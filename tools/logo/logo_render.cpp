@@ -8,10 +8,10 @@ namespace tools {
 
 namespace {
 
-constexpr int kOutline = 2;      // dark ring round the letters
-constexpr int kShadow = 3;       // drop shadow offset, right and down
-constexpr int kBevel = 2;        // width of the lit and shaded edges
-constexpr double kHorizon = 0.5; // where the chrome's sky meets its ground
+constexpr int kOutline = 2;       // dark ring round the letters
+constexpr int kShadow = 3;        // drop shadow offset, right and down
+constexpr int kBevel = 2;         // width of the lit and shaded edges
+constexpr double kHorizon = 0.5;  // where the chrome's sky meets its ground
 
 // Ink of one letter at a pixel: the letter's cells interpolated between
 // their centres, so that straight edges stay on the cell borders while

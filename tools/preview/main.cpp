@@ -25,33 +25,28 @@ namespace {
 constexpr int kScale = 2;
 
 // Sample games, entered as the game enters them, below the table's reset.
-void sample_table()
-{
+void sample_table() {
     struct Game {
         const char* name;
         int32_t score, ratio;
     };
-    constexpr Game kGames[] = {{"Katka", 212, 83}, {"Miro", 187, 79}, {"Zuzana", 150, 74},
-                               {"Peter", 121, 70}, {"Ondrej", 96, 66}, {"Lucia", 71, 61},
-                               {"Jano", 30, 47},   {"Eva", 12, 38}};
+    constexpr Game kGames[] = {{"Katka", 212, 83}, {"Miro", 187, 79}, {"Zuzana", 150, 74}, {"Peter", 121, 70},
+                               {"Ondrej", 96, 66}, {"Lucia", 71, 61}, {"Jano", 30, 47},    {"Eva", 12, 38}};
     hiscore_reset(hall_of_fame);
     for (const Game& g : kGames) hiscore_insert(hall_of_fame, g.name, g.score, g.ratio);
 }
 
-void alien_sheet(const std::string& path)
-{
+void alien_sheet(const std::string& path) {
     BITMAP* sheet = create_bitmap_ex(8, 8 * 70, 2 * 70);
     clear_to_color(sheet, 0);
-    for (int i = 0; i < 16; ++i)
-        rotate_sprite(sheet, img_alien1, (i % 8) * 70 + 10, (i / 8) * 70 + 17, itofix(i * 16));
+    for (int i = 0; i < 16; ++i) rotate_sprite(sheet, img_alien1, (i % 8) * 70 + 10, (i / 8) * 70 + 17, itofix(i * 16));
     preview::write_png(path, sheet, game_pal, 3);
     destroy_bitmap(sheet);
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3 && argc != 4) {
         std::fprintf(stderr, "usage: %s DATA_DIR OUT_DIR [SCORE.DAT]\n", argv[0]);
         return 2;

@@ -24,15 +24,13 @@ constexpr int kLastFrame = 20000;
 constexpr int kGameOverWaits = 4;
 constexpr const char* kName = "Katka";
 
-int scancode_of(char c)
-{
+int scancode_of(char c) {
     const char lower = char(std::tolower(static_cast<unsigned char>(c)));
     return lower >= 'a' && lower <= 'z' ? KEY_A + (lower - 'a') : KEY_SPACE;
 }
 }  // namespace
 
-void title_pictures(const Save& save)
-{
+void title_pictures(const Save& save) {
     struct Shot {
         const char* name;
         int frame;
@@ -55,8 +53,7 @@ void title_pictures(const Save& save)
     }
 }
 
-void hall_of_fame_picture(const Save& save)
-{
+void hall_of_fame_picture(const Save& save) {
     harness::reset();
     harness::on_wait = [&](int) {
         if (current_screen() != Screen::hall_of_fame) return;
@@ -66,8 +63,7 @@ void hall_of_fame_picture(const Save& save)
     harness::run([] { show_hall_of_fame(hall_of_fame); });
 }
 
-void game_pictures(const Save& save)
-{
+void game_pictures(const Save& save) {
     harness::reset();
     harness::place_random(kGameSeed);
     int frame = 0;
@@ -90,8 +86,7 @@ void game_pictures(const Save& save)
         case Screen::hall_of_fame:  // the table with the new name: shown alone
             harness::stop();
             break;
-        default:
-            break;
+        default: break;
         }
     };
     // The name is typed a key at a time, each when the entry waits for one.

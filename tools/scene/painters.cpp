@@ -14,9 +14,7 @@ void add(Canvas& c, int x, int y, Rgb v) {
     c.at(x, y) = c.at(x, y) + v;
 }
 
-Rgb clamp63(Rgb v) {
-    return {std::clamp(v.r, 0.0, 63.0), std::clamp(v.g, 0.0, 63.0), std::clamp(v.b, 0.0, 63.0)};
-}
+Rgb clamp63(Rgb v) { return {std::clamp(v.r, 0.0, 63.0), std::clamp(v.g, 0.0, 63.0), std::clamp(v.b, 0.0, 63.0)}; }
 
 }  // namespace
 
@@ -78,8 +76,8 @@ void paint_sparkle(Canvas& c, int x, int y, int rays, double bright) {
     add(c, x - 1, y - 1, diag), add(c, x + 1, y - 1, diag), add(c, x - 1, y + 1, diag), add(c, x + 1, y + 1, diag);
 }
 
-void paint_planet(Canvas& c, double cx, double cy, double r, Rgb dark, Rgb light, double lx, double ly,
-                  double banding, uint32_t seed) {
+void paint_planet(Canvas& c, double cx, double cy, double r, Rgb dark, Rgb light, double lx, double ly, double banding,
+                  uint32_t seed) {
     const double ln = std::sqrt(lx * lx + ly * ly + 0.36);
     const double Lx = lx / ln, Ly = ly / ln, Lz = 0.6 / ln;
     for (int y = 0; y < c.height; ++y)

@@ -33,8 +33,8 @@ void paint_sparkle(Canvas& c, int x, int y, int rays, double bright);
 // A lit sphere over the background: night side `dark`, day side `light`,
 // the light coming from (lx, ly) in screen directions and a little from the
 // viewer, with bands of noise along the latitudes.
-void paint_planet(Canvas& c, double cx, double cy, double r, Rgb dark, Rgb light, double lx, double ly,
-                  double banding, uint32_t seed);
+void paint_planet(Canvas& c, double cx, double cy, double r, Rgb dark, Rgb light, double lx, double ly, double banding,
+                  uint32_t seed);
 
 // Adds a thin glowing rim of atmosphere round a planet, strongest where the
 // light falls.

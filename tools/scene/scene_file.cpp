@@ -30,25 +30,30 @@ uint32_t seed_at(const Args& a, size_t i) { return static_cast<uint32_t>(a[i]); 
 
 const std::map<std::string, Command>& commands() {
     static const std::map<std::string, Command> table = {
-        {"gradient", {8, [](Canvas& c, const Args& a) {
-             paint_gradient(c, static_cast<int>(a[0]), rgb_at(a, 1), static_cast<int>(a[4]), rgb_at(a, 5));
-         }}},
+        {"gradient",
+         {8,
+          [](Canvas& c, const Args& a) {
+              paint_gradient(c, static_cast<int>(a[0]), rgb_at(a, 1), static_cast<int>(a[4]), rgb_at(a, 5));
+          }}},
         {"glow", {7, [](Canvas& c, const Args& a) { paint_glow(c, a[0], a[1], a[2], a[3], rgb_at(a, 4)); }}},
-        {"nebula", {9, [](Canvas& c, const Args& a) {
-             paint_nebula(c, a[0], a[1], a[2], a[3], rgb_at(a, 4), a[7], seed_at(a, 8));
-         }}},
-        {"stars", {8, [](Canvas& c, const Args& a) {
-             paint_stars(c, static_cast<int>(a[0]), box_at(a, 1), a[5], a[6], seed_at(a, 7));
-         }}},
-        {"sparkle", {4, [](Canvas& c, const Args& a) {
-             paint_sparkle(c, static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[2]), a[3]);
-         }}},
-        {"planet", {13, [](Canvas& c, const Args& a) {
-             paint_planet(c, a[0], a[1], a[2], rgb_at(a, 3), rgb_at(a, 6), a[9], a[10], a[11], seed_at(a, 12));
-         }}},
-        {"atmosphere", {9, [](Canvas& c, const Args& a) {
-             paint_atmosphere(c, a[0], a[1], a[2], a[3], rgb_at(a, 4), a[7], a[8]);
-         }}},
+        {"nebula",
+         {9, [](Canvas& c,
+                const Args& a) { paint_nebula(c, a[0], a[1], a[2], a[3], rgb_at(a, 4), a[7], seed_at(a, 8)); }}},
+        {"stars",
+         {8, [](Canvas& c,
+                const Args& a) { paint_stars(c, static_cast<int>(a[0]), box_at(a, 1), a[5], a[6], seed_at(a, 7)); }}},
+        {"sparkle",
+         {4,
+          [](Canvas& c, const Args& a) {
+              paint_sparkle(c, static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[2]), a[3]);
+          }}},
+        {"planet",
+         {13,
+          [](Canvas& c, const Args& a) {
+              paint_planet(c, a[0], a[1], a[2], rgb_at(a, 3), rgb_at(a, 6), a[9], a[10], a[11], seed_at(a, 12));
+          }}},
+        {"atmosphere",
+         {9, [](Canvas& c, const Args& a) { paint_atmosphere(c, a[0], a[1], a[2], a[3], rgb_at(a, 4), a[7], a[8]); }}},
         {"calm", {5, [](Canvas& c, const Args& a) { paint_calm(c, box_at(a, 0), a[4]); }}},
     };
     return table;
@@ -66,7 +71,8 @@ IndexedImage render_scene_file(const std::string& path, const Palette& palette) 
         const std::string name = words[0];
         words.erase(words.begin());
         if (name == "size") {
-            if (canvas || words.size() != 2) throw std::runtime_error(line.where() + ": \"size W H\" comes first, once");
+            if (canvas || words.size() != 2)
+                throw std::runtime_error(line.where() + ": \"size W H\" comes first, once");
             canvas = std::make_unique<Canvas>(parse_int(words[0], line), parse_int(words[1], line));
             continue;
         }

@@ -9,8 +9,10 @@ namespace tools {
 
 namespace {
 
-const std::map<std::string, Wave> kWaves = {{"sine", Wave::sine},     {"triangle", Wave::triangle},
-                                            {"square", Wave::square}, {"saw", Wave::saw},
+const std::map<std::string, Wave> kWaves = {{"sine", Wave::sine},
+                                            {"triangle", Wave::triangle},
+                                            {"square", Wave::square},
+                                            {"saw", Wave::saw},
                                             {"noise", Wave::noise}};
 
 }  // namespace
@@ -36,15 +38,24 @@ SoundSource read_sound_file(const std::string& path) {
         }
         if (sound.voices.empty()) throw std::runtime_error(line.where() + ": parameters come after a \"voice\" line");
         Voice& v = sound.voices.back();
-        if (w[0] == "start") exact(1), v.start = num(1);
-        else if (w[0] == "length") exact(1), v.length = num(1);
-        else if (w[0] == "freq") exact(2), v.freq_from = num(1), v.freq_to = num(2);
-        else if (w[0] == "duty") exact(1), v.duty = num(1);
-        else if (w[0] == "vibrato") exact(2), v.vibrato_rate = num(1), v.vibrato_depth = num(2);
-        else if (w[0] == "envelope") exact(4), v.attack = num(1), v.decay = num(2), v.sustain = num(3), v.release = num(4);
-        else if (w[0] == "gain") exact(1), v.gain = num(1);
-        else if (w[0] == "lowpass") exact(2), v.lowpass_from = num(1), v.lowpass_to = num(2);
-        else if (w[0] == "seed") exact(1), v.seed = static_cast<uint32_t>(parse_int(w[1], line));
+        if (w[0] == "start")
+            exact(1), v.start = num(1);
+        else if (w[0] == "length")
+            exact(1), v.length = num(1);
+        else if (w[0] == "freq")
+            exact(2), v.freq_from = num(1), v.freq_to = num(2);
+        else if (w[0] == "duty")
+            exact(1), v.duty = num(1);
+        else if (w[0] == "vibrato")
+            exact(2), v.vibrato_rate = num(1), v.vibrato_depth = num(2);
+        else if (w[0] == "envelope")
+            exact(4), v.attack = num(1), v.decay = num(2), v.sustain = num(3), v.release = num(4);
+        else if (w[0] == "gain")
+            exact(1), v.gain = num(1);
+        else if (w[0] == "lowpass")
+            exact(2), v.lowpass_from = num(1), v.lowpass_to = num(2);
+        else if (w[0] == "seed")
+            exact(1), v.seed = static_cast<uint32_t>(parse_int(w[1], line));
         else if (w[0] == "notes") {
             v.note_step = num(1);
             v.notes.clear();

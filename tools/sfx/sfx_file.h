@@ -26,8 +26,8 @@ struct Voice {
     Wave wave = Wave::sine;
     double start = 0, length = 0.1;
     double freq_from = 440, freq_to = 440;
-    double note_step = 0;          // 0: no note list
-    std::vector<double> notes;     // semitones above freq_from
+    double note_step = 0;       // 0: no note list
+    std::vector<double> notes;  // semitones above freq_from
     double duty = 0.5;
     double vibrato_rate = 0, vibrato_depth = 0;
     double attack = 0.002, decay = 0, sustain = 1, release = 0.02;

@@ -68,22 +68,22 @@ void render_voice(const Voice& v, std::vector<double>& out) {
         if (phase >= 1) phase -= 1;
         double s = 0;
         switch (v.wave) {
-            case Wave::sine: s = std::sin(kTwoPi * phase); break;
-            case Wave::triangle: s = 1 - 4 * std::abs(phase - 0.5); break;
-            case Wave::saw: s = 2 * phase - 1 - blep(phase, dt); break;
-            case Wave::square: {
-                s = phase < v.duty ? 1 : -1;
-                s += blep(phase, dt);
-                double down = phase - v.duty;
-                if (down < 0) down += 1;
-                s -= blep(down, dt);
-                break;
-            }
-            case Wave::noise:
-                // a new random level each period: the frequency colours the noise
-                if (phase < before || i == 0) held = noise.uniform(-1, 1);
-                s = held;
-                break;
+        case Wave::sine: s = std::sin(kTwoPi * phase); break;
+        case Wave::triangle: s = 1 - 4 * std::abs(phase - 0.5); break;
+        case Wave::saw: s = 2 * phase - 1 - blep(phase, dt); break;
+        case Wave::square: {
+            s = phase < v.duty ? 1 : -1;
+            s += blep(phase, dt);
+            double down = phase - v.duty;
+            if (down < 0) down += 1;
+            s -= blep(down, dt);
+            break;
+        }
+        case Wave::noise:
+            // a new random level each period: the frequency colours the noise
+            if (phase < before || i == 0) held = noise.uniform(-1, 1);
+            s = held;
+            break;
         }
         if (v.lowpass_from > 0) {
             const double fc = v.lowpass_from * std::pow(v.lowpass_to / v.lowpass_from, t / v.length);

@@ -25,21 +25,20 @@ IndexedImage read_sprite_file(const std::string& path) {
             continue;
         }
         switch (section) {
-            case Section::none:
-                throw std::runtime_error(line.where() + ": expected \"legend\"");
-            case Section::legend: {
-                if (words.size() != 2 || words[0].size() != 1)
-                    throw std::runtime_error(line.where() + ": a legend line is \"CHARACTER INDEX\"");
-                const int index = parse_int(words[1], line);
-                if (index < 0 || index > 255) throw std::runtime_error(line.where() + ": index outside 0-255");
-                legend[static_cast<unsigned char>(words[0][0])] = index;
-                break;
-            }
-            case Section::grid:
-                if (words.size() != 1) throw std::runtime_error(line.where() + ": a grid row has no blanks");
-                rows.push_back(words[0]);
-                row_lines.push_back(line);
-                break;
+        case Section::none: throw std::runtime_error(line.where() + ": expected \"legend\"");
+        case Section::legend: {
+            if (words.size() != 2 || words[0].size() != 1)
+                throw std::runtime_error(line.where() + ": a legend line is \"CHARACTER INDEX\"");
+            const int index = parse_int(words[1], line);
+            if (index < 0 || index > 255) throw std::runtime_error(line.where() + ": index outside 0-255");
+            legend[static_cast<unsigned char>(words[0][0])] = index;
+            break;
+        }
+        case Section::grid:
+            if (words.size() != 1) throw std::runtime_error(line.where() + ": a grid row has no blanks");
+            rows.push_back(words[0]);
+            row_lines.push_back(line);
+            break;
         }
     }
     if (rows.empty()) throw std::runtime_error(path + ": no grid");
