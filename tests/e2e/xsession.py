@@ -13,7 +13,9 @@ DATA_DIR = os.environ.get("ZENTROK_DATA_DIR", "")
 
 
 class XSession:
-    """Xvfb on a free display, openbox on it; env gives DISPLAY."""
+    """Xvfb on a free display, openbox on it; env gives DISPLAY. The server
+    never resets: by default Xvfb resets when its last client leaves, and a
+    game started during that reset is refused ("cannot open display")."""
 
     def __init__(self, size="1024x768x24", window_manager=True):
         self.size = size
@@ -23,7 +25,7 @@ class XSession:
     def __enter__(self):
         r, w = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", self.size, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", self.size, "-nolisten", "tcp", "-noreset"],
             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         self.procs.append(xvfb)
