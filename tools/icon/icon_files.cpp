@@ -1,29 +1,14 @@
 #include "icon/icon_files.h"
 
-#include <png.h>
+#include "common/png_file.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
-#include <stdexcept>
 
 namespace tools {
 
 void write_icon_png(const std::string& path, const IconImage& icon) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!file) throw std::runtime_error(path + ": cannot write");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error(path + ": libpng failed");
-    }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, icon.size, icon.size, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<size_t>(icon.size) * 4);
-    for (int y = 0; y < icon.size; ++y) {
+    write_png_file(path, icon.size, icon.size, PNG_COLOR_TYPE_RGBA, {}, [&](int y, png_byte* row) {
         for (int x = 0; x < icon.size; ++x) {
             const uint32_t p = icon.argb[static_cast<size_t>(y) * icon.size + x];
             png_byte* out = &row[static_cast<size_t>(x) * 4];
@@ -32,11 +17,7 @@ void write_icon_png(const std::string& path, const IconImage& icon) {
             out[2] = static_cast<png_byte>(p);
             out[3] = static_cast<png_byte>(p >> 24);
         }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0) throw std::runtime_error(path + ": cannot write");
+    });
 }
 
 std::string window_icon_source(std::vector<IconImage> icons) {
