@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/file_replace.h"
+
 uint32_t replay_fnv1a(const uint8_t* data, size_t size, uint32_t h)
 {
     for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 16777619u;
@@ -191,19 +193,5 @@ std::string replay_read_file(const std::string& path, REPLAY& r)
 bool replay_write_file(const std::string& path, const REPLAY& r)
 {
     std::vector<uint8_t> bytes = replay_encode(r);
-    std::string temp = path + ".part";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
-        f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!f.flush()) {
-            std::remove(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return replace_file_whole(path, bytes.data(), bytes.size(), 0644);
 }

@@ -15,6 +15,8 @@
 #include <map>
 #include <set>
 
+#include "platform/file_replace.h"
+
 namespace {
 struct Entry {
     std::string value;
@@ -124,27 +126,15 @@ std::string write_target(const std::string& path)
     return path;
 }
 
-// Writes text to a new file beside target and renames it over target. On
-// failure errno says why.
+// Writes text as target, keeping the mode the player gave it. On failure
+// errno says why.
 bool replace_file(const std::string& target, const std::string& text)
 {
     if (!make_folders(target)) return false;
     mode_t mode = 0644;
     struct stat st {};
     if (stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
-    std::string temp = target + ".XXXXXX";
-    int fd = mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = write(fd, text.data(), text.size()) == ssize_t(text.size());
-    int saved = errno;
-    ok = fchmod(fd, mode) == 0 && ok;
-    ok = fsync(fd) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), target.c_str()) == 0) return true;
-    saved = errno ? errno : saved;
-    unlink(temp.c_str());
-    errno = saved;
-    return false;
+    return replace_file_whole(target, text.data(), text.size(), mode);
 }
 }  // namespace
 

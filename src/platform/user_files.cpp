@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/dos_names.h"
+#include "platform/file_replace.h"
 
 namespace {
 constexpr const char* kAppFolder = "zentrok";
@@ -42,27 +43,23 @@ bool is_regular(const std::string& path)
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Copies from into to through a file beside it, so that an interrupted copy
-// never leaves a partial file under the final name.
+// Copies from into to as a whole, so that an interrupted copy never leaves
+// a partial file under the final name.
 bool copy_file(const std::string& from, const std::string& to)
 {
     int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
-    std::string temp = to + ".XXXXXX";
-    int out = mkstemp(temp.data());
-    bool ok = out >= 0;
+    std::string bytes;
     char buf[4096];
     ssize_t n = 0;
-    while (ok && (n = read(in, buf, sizeof buf)) > 0) ok = write(out, buf, size_t(n)) == n;
-    ok = ok && n == 0;
-    if (out >= 0) {
-        ok = fchmod(out, 0644) == 0 && ok;
-        ok = close(out) == 0 && ok;
-    }
+    while ((n = read(in, buf, sizeof buf)) > 0) bytes.append(buf, size_t(n));
+    const int read_error = errno;
     close(in);
-    ok = ok && rename(temp.c_str(), to.c_str()) == 0;
-    if (!ok && out >= 0) unlink(temp.c_str());
-    return ok;
+    if (n < 0) {
+        errno = read_error;
+        return false;
+    }
+    return replace_file_whole(to, bytes.data(), bytes.size(), 0644);
 }
 }  // namespace
 
