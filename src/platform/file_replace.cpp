@@ -6,6 +6,20 @@
 #include <cerrno>
 #include <cstdio>
 
+bool make_folders(const std::string& dir)
+{
+    for (size_t i = 1; i <= dir.size(); ++i) {
+        if (i < dir.size() && dir[i] != '/') continue;
+        std::string part = dir.substr(0, i);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st {};
+    if (stat(dir.c_str(), &st) != 0) return false;
+    if (S_ISDIR(st.st_mode)) return true;
+    errno = ENOTDIR;
+    return false;
+}
+
 bool replace_file_whole(const std::string& target, const void* data, size_t size, mode_t mode)
 {
     std::string temp = target + ".XXXXXX";

@@ -105,16 +105,6 @@ std::string where(const std::string& key)
     return file_path + " line " + std::to_string(it->second.line);
 }
 
-bool make_folders(const std::string& path)
-{
-    for (size_t i = 1; i < path.size(); ++i) {
-        if (path[i] != '/') continue;
-        std::string dir = path.substr(0, i);
-        if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    return true;
-}
-
 // The file a write should replace: the target of a symbolic link (the
 // player's settings may live elsewhere, linked in), else the path itself.
 std::string write_target(const std::string& path)
@@ -130,7 +120,9 @@ std::string write_target(const std::string& path)
 // errno says why.
 bool replace_file(const std::string& target, const std::string& text)
 {
-    if (!make_folders(target)) return false;
+    const size_t slash = target.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !make_folders(target.substr(0, slash)))
+        return false;
     mode_t mode = 0644;
     struct stat st {};
     if (stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
