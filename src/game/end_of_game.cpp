@@ -5,8 +5,8 @@
 #include "shell/sound_effect.h"
 #include "hiscore/hall_of_fame_screen.h"
 #include "hiscore/hiscore.h"
-#include "platform/quit_request.h"
-#include "platform/user_files.h"
+#include "platform/time/quit_request.h"
+#include "platform/files/user_files.h"
 #include "shell/resources.h"
 #include "shell/startup.h"
 

@@ -7,7 +7,7 @@
 #include "game/game.h"
 #include "game/stars.h"
 #include "hiscore/game_over.h"
-#include "platform/quit_request.h"
+#include "platform/time/quit_request.h"
 #include "platform/screen_tag.h"
 #include "shell/resources.h"
 #include "shell/screen_size.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/allegro312.h"
-#include "platform/quit_request.h"
+#include "platform/time/quit_request.h"
 #include "platform/screen_tag.h"
 #include "shell/resources.h"
 #include "shell/screen_size.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hiscore/score_file_io.h"
-#include "platform/dos_names.h"
+#include "platform/files/dos_names.h"
 
 HISCORE hall_of_fame[kHiscoreEntries];
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/datafile_check.h"
-#include "platform/dos_names.h"
-#include "platform/keyboard_rules.h"
-#include "platform/terminal_key.h"
+#include "platform/files/datafile_check.h"
+#include "platform/files/dos_names.h"
+#include "platform/internal/input/keyboard_rules.h"
+#include "platform/internal/input/terminal_key.h"
 
 namespace {
 // 3.12 starts with opaque text on colour 0.

@@ -2,7 +2,7 @@
 // by the game library's timer, and the three ways the screens wait on it.
 #pragma once
 
-#include "platform/tick_count.h"
+#include "platform/time/tick_count.h"
 
 // The PIT's input clock, the unit of install_int_ex.
 constexpr long kPitHz = 1193181;

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "platform/replay_file.h"
-#include "platform/replay_session.h"
+#include "platform/replay/replay_file.h"
+#include "platform/replay/replay_session.h"
 
 namespace {
 
