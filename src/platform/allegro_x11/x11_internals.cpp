@@ -354,18 +354,6 @@ bool x11_request_fullscreen(bool on)
 
 void x11_set_icon() { x11_locked(send_icon, nullptr); }
 
-void* x11_display()
-{
-    XwinHead* x = xwin();
-    return x ? x->display : nullptr;
-}
-
-unsigned long x11_window()
-{
-    XwinHead* x = xwin();
-    return x ? x->window : 0;
-}
-
 void x11_locked(void (*f)(void*), void* arg)
 {
     static auto* lock = reinterpret_cast<void (*)(BITMAP*)>(dlsym(RTLD_DEFAULT, "_xwin_lock"));

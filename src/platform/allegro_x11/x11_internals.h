@@ -34,9 +34,5 @@ bool x11_request_fullscreen(bool on);
 // the list is empty.
 void x11_set_icon();
 
-// The X display and the game's window, for the window manager's hints
-// (fullscreen, icon); null / 0 when the driver's state is not reachable.
-void* x11_display();
-unsigned long x11_window();
 // Runs f with the driver's X lock held (the lock its background callbacks hold).
 void x11_locked(void (*f)(void*), void* arg);

@@ -52,12 +52,6 @@ void tick_clock_start(long pit_ticks)
     if (held_since) held_since = origin_ns;
 }
 
-bool tick_clock_running()
-{
-    std::lock_guard<std::mutex> lock(clock_mutex);
-    return period_pit != 0;
-}
-
 int64_t tick_clock_now()
 {
     std::lock_guard<std::mutex> lock(clock_mutex);

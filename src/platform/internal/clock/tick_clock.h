@@ -22,7 +22,6 @@ int64_t monotonic_ns();
 
 // Starts (or restarts) the clock now, at one period per pit_ticks.
 void tick_clock_start(long pit_ticks);
-bool tick_clock_running();
 // Periods since the start, time spent held left out; 0 before the start.
 int64_t tick_clock_now();
 // The CLOCK_MONOTONIC time (ns) at which period `period` falls due; INT64_MAX
