@@ -10,9 +10,9 @@
 
 #include "game/game.h"
 #include "hiscore/hiscore.h"
+#include "platform/files/user_files.h"
 #include "platform/replay/replay_session.h"
 #include "platform/settings/settings.h"
-#include "platform/files/user_files.h"
 #include "shell/startup.h"
 
 #ifndef ZENTROK_BUILD_ID

@@ -9,8 +9,8 @@
 #include "harness_state.h"
 #include "platform/allegro312.h"
 #include "platform/backend.h"
-#include "platform/time/game_pause.h"
 #include "platform/internal/input/keyboard_rules.h"
+#include "platform/time/game_pause.h"
 #include "platform/time/quit_request.h"
 
 const char* const kBackendName = "test-harness";

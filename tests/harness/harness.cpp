@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/time/game_pause.h"
 #include "platform/internal/input/keyboard_rules.h"
 #include "platform/internal/input/pad_input.h"
+#include "platform/time/game_pause.h"
 #include "platform/time/quit_request.h"
 #include "shell/resources.h"
 #include "shell/startup.h"

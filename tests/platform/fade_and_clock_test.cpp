@@ -7,8 +7,8 @@
 
 #include "harness.h"
 #include "platform/internal/clock/deadline_sleep.h"
-#include "platform/internal/display/palette_fade.h"
 #include "platform/internal/clock/tick_clock.h"
+#include "platform/internal/display/palette_fade.h"
 
 namespace {
 // A clock that only moves when the fade sleeps.

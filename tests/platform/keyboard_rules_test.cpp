@@ -7,9 +7,9 @@
 #include "harness.h"
 #include "platform/internal/input/key_names.h"
 #include "platform/internal/input/keyboard_rules.h"
+#include "platform/internal/sound/volume_settings.h"
 #include "platform/screen_tag.h"
 #include "platform/settings/settings.h"
-#include "platform/internal/sound/volume_settings.h"
 
 namespace {
 struct Keyboard : ::testing::Test {

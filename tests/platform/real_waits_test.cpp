@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "platform/allegro312.h"
-#include "platform/time/quit_request.h"
 #include "platform/internal/clock/tick_clock.h"
+#include "platform/time/quit_request.h"
 #include "shell/tick_timer.h"
 
 namespace {

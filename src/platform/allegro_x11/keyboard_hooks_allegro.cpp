@@ -3,8 +3,8 @@
 
 #include "platform/allegro312.h"
 #include "platform/backend.h"
-#include "platform/time/game_pause.h"
 #include "platform/internal/input/keyboard_rules.h"
+#include "platform/time/game_pause.h"
 
 namespace {
 // The library's input thread calls this for every press (auto-repeats

@@ -7,8 +7,8 @@
 #include <ctime>
 #include <map>
 
-#include "platform/internal/input/pad_input.h"
 #include "platform/allegro_x11/pad_test_fifo.h"
+#include "platform/internal/input/pad_input.h"
 
 namespace {
 static_assert(SDL_CONTROLLER_BUTTON_A == int(PadButton::south) &&

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/allegro312.h"
-#include "platform/time/game_pause.h"
 #include "platform/internal/input/key_names.h"
 #include "platform/screen_tag.h"
 #include "platform/settings/settings.h"
+#include "platform/time/game_pause.h"
 
 namespace {
 // Indexed by the scancode the keyboard reports (numpad Enter apart from

@@ -1,8 +1,8 @@
 #include "platform/internal/input/pad_input.h"
 
 #include "platform/allegro312.h"
-#include "platform/time/game_pause.h"
 #include "platform/internal/input/keyboard_rules.h"
+#include "platform/time/game_pause.h"
 
 namespace {
 PadTranslator translator;
