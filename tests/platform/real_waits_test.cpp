@@ -8,8 +8,10 @@
 #include <thread>
 
 #include "platform/allegro312.h"
+#include "platform/backend.h"
 #include "platform/internal/clock/tick_clock.h"
 #include "platform/time/quit_request.h"
+#include "platform/time/wait.h"
 #include "shell/tick_timer.h"
 
 namespace {
@@ -87,7 +89,7 @@ TEST_F(RealWaits, AKeyDeliveredDuringAKeyWaitIsRead)
     });
     // No window yet: the key read would ask the terminal, so read the
     // library's buffer the way the key read does once the window is open.
-    while (!keypressed()) backend_idle();
+    while (!keypressed()) wait_pass();
     typist.join();
     int scancode = 0;
     EXPECT_EQ(ureadkey(&scancode), 'a');

@@ -14,8 +14,6 @@
 #include "platform/internal/clock/deadline_sleep.h"
 #include "platform/internal/clock/tick_clock.h"
 #include "platform/replay/replay_session.h"
-#include "platform/time/game_pause.h"
-#include "platform/time/quit_request.h"
 #include "platform/time/tick_count.h"
 
 namespace {
@@ -27,28 +25,24 @@ constexpr int64_t kKeyWaitLookNs = 100 * 1000 * 1000;
 // How often a wait looks at the pads while one is plugged in: a press held
 // for a frame (26.8 ms) is never missed.
 constexpr int64_t kPadLookNs = 8 * 1000 * 1000;
-
-// ---- input: the pads and the pause, looked at on every pass of a wait ----
-void service_input()
-{
-    pads_poll();
-    pause_service();
-}
 }  // namespace
 
 void backend_wait_begin(int ticks)
 {
-    throw_if_quit_requested();
     pending_threshold = ticks;
-    service_input();
-    window_present();
+    pads_poll();
 }
 
-void backend_idle()
+void backend_poll_input()
 {
     replay_poll_controls();  // Space and Esc while a replay plays
-    throw_if_quit_requested();
-    service_input();
+    pads_poll();
+}
+
+void backend_present() { window_present(); }
+
+void backend_sleep()
+{
     window_toggle_fullscreen_on_request();
     window_present();  // text drawn straight onto screen before a key wait shows now
     // In a tick wait: once, to the moment the threshold falls due. Otherwise
@@ -59,5 +53,4 @@ void backend_idle()
         due = tick_clock_due_ns(tick_count_due(pending_threshold));
     if (pads_want_looks()) due = std::min(due, now + kPadLookNs);
     sleep_until_ns(due);
-    throw_if_quit_requested();
 }

@@ -6,6 +6,7 @@
 #include "platform/internal/input/keyboard_rules.h"
 #include "platform/screen_tag.h"
 #include "platform/settings/settings.h"
+#include "platform/time/wait.h"
 
 namespace {
 std::atomic<int> pause_presses{0};
@@ -53,7 +54,7 @@ void run_pause()
     resumed_by_esc = false;
     {
         PausedPicture picture(screen);
-        while (!resume) backend_idle();
+        while (!resume) wait_pass();
     }
     if (resumed_by_esc) keyboard_swallow(KEY_ESC);
 }
