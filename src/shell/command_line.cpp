@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "rules/scale.h"
+
 // ZENTROK_VERSION comes from the build (the project's version).
 
 namespace {
 constexpr const char* kProgram = "zentrok";
-constexpr int kMinScale = 1;
-constexpr int kMaxScale = 8;
 
 // What an option does with its value (empty for an option without one):
 // records it in run, or returns why the value is not accepted.
@@ -35,10 +35,10 @@ std::string scale(const std::string& value, CommandLine& run)
 {
     char* end = nullptr;
     long n = std::strtol(value.c_str(), &end, 10);
-    if (value.empty() || *end != 0 || !(value[0] >= '0' && value[0] <= '9') || n < kMinScale ||
-        n > kMaxScale)
-        return "a whole number from " + std::to_string(kMinScale) + " to " +
-               std::to_string(kMaxScale);
+    if (value.empty() || *end != 0 || !(value[0] >= '0' && value[0] <= '9') || n < kScaleMin ||
+        n > kScaleMax)
+        return "a whole number from " + std::to_string(kScaleMin) + " to " +
+               std::to_string(kScaleMax);
     return set(run, "scale", std::to_string(n));
 }
 
@@ -54,12 +54,15 @@ std::string data(const std::string& value, CommandLine& run)
     return "";
 }
 
+const std::string kScaleHelp = "show each game pixel as N x N screen pixels (" +
+                               std::to_string(kScaleMin) + " to " + std::to_string(kScaleMax) + ")";
+
 const Option kOptions[] = {
     {"fullscreen", nullptr, "play in full screen",
      [](const std::string&, CommandLine& r) { return set(r, "fullscreen", "yes"); }},
     {"window", nullptr, "play in a window",
      [](const std::string&, CommandLine& r) { return set(r, "fullscreen", "no"); }},
-    {"scale", "N", "show each game pixel as N x N screen pixels (1 to 8)", scale},
+    {"scale", "N", kScaleHelp.c_str(), scale},
     {"aspect", nullptr, "stretch the picture to 4:3, as a monitor of its time showed it",
      [](const std::string&, CommandLine& r) { return set(r, "aspect", "yes"); }},
     {"no-aspect", nullptr, "square pixels",

@@ -3,11 +3,7 @@
 #pragma once
 
 #include "platform/time/tick_count.h"
-
-// The PIT's input clock, the unit of install_int_ex.
-constexpr long kPitHz = 1193181;
-// Hardware ticks between two calls of tick_handler: 2.682 ms.
-constexpr long kTickPitTicks = 3200;
+#include "rules/timing.h"  // kPitHz, and kTickPitTicks between two calls of tick_handler
 
 // Ticks since a screen loop last set it to 0. Every read is a fresh read of
 // the frame timer, as a volatile counter's would be.

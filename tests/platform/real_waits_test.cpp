@@ -16,7 +16,7 @@
 
 namespace {
 double ms_since(int64_t t0) { return double(monotonic_ns() - t0) * 1e-6; }
-constexpr double kTickMs = 1000.0 * 3200 / 1193181;
+constexpr double kTickMs = 1000.0 / kTickHz;
 
 struct RealWaits : ::testing::Test {
     static void SetUpTestSuite()

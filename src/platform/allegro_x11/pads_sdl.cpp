@@ -4,11 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 
 #include "platform/allegro_x11/pad_test_fifo.h"
+#include "platform/internal/clock/tick_clock.h"
 #include "platform/internal/input/pad_input.h"
+#include "rules/timing.h"
 
 namespace {
 static_assert(SDL_CONTROLLER_BUTTON_A == int(PadButton::south) &&
@@ -16,20 +17,9 @@ static_assert(SDL_CONTROLLER_BUTTON_A == int(PadButton::south) &&
               "PadButton follows SDL's numbering of the standard buttons");
 
 bool started = false;
-bool test_pad_on = false;  // ZENTROK_TEST_PAD_FIFO names the test pad's FIFO
-long last_poll_us = -1000000;
+bool test_pad_on = false;            // ZENTROK_TEST_PAD_FIFO names the test pad's FIFO
+int64_t last_poll_ns = -kPadPollNs;  // the first call reads at once
 std::map<SDL_JoystickID, SDL_GameController*> open_pads;
-
-// Often enough that a press held for a frame (26.8 ms) is never missed,
-// seldom enough to cost little beside the waits.
-constexpr long kPollMicros = 8000;
-
-long now_us()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return long(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
 
 PadAxis pad_axis_of(Uint8 axis)
 {
@@ -92,9 +82,9 @@ void pads_start()
 void pads_poll()
 {
     if (!started) return;
-    const long now = now_us();
-    if (now - last_poll_us < kPollMicros) return;
-    last_poll_us = now;
+    const int64_t now = monotonic_ns();
+    if (now - last_poll_ns < kPadPollNs) return;
+    last_poll_ns = now;
     test_pad_poll();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);

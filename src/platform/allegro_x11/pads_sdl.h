@@ -9,7 +9,7 @@
 // the game simply has no pads.
 void pads_start();
 // Reads what the pads did since the last call, in the main thread. Cheap to
-// call often: it looks at the pads at most every few milliseconds.
+// call often: it looks at the pads at most every kPadPollNs (rules/timing.h).
 void pads_poll();
 void pads_stop();
 // True while a pad is plugged in (or the test pad is on): the waits then

@@ -1,7 +1,7 @@
 // The real backend's waits: each sleeps once to the absolute time its
 // threshold falls due, and wakes early only for a key, a window event or a
 // request to quit; while a pad is plugged in it also looks at the pads every
-// few milliseconds.
+// kPadPollNs.
 #define ALLEGRO312_KEEP_41_NAMES
 #include "platform/allegro312.h"
 
@@ -15,6 +15,7 @@
 #include "platform/internal/clock/tick_clock.h"
 #include "platform/replay/replay_session.h"
 #include "platform/time/tick_count.h"
+#include "rules/timing.h"
 
 namespace {
 int pending_threshold = 0;  // the threshold of the tick wait in progress
@@ -22,9 +23,6 @@ int pending_threshold = 0;  // the threshold of the tick wait in progress
 // wake them. They still look again this often, in case an input source
 // forgets to wake them (a pad plugged in during a pause).
 constexpr int64_t kKeyWaitLookNs = 100 * 1000 * 1000;
-// How often a wait looks at the pads while one is plugged in: a press held
-// for a frame (26.8 ms) is never missed.
-constexpr int64_t kPadLookNs = 8 * 1000 * 1000;
 }  // namespace
 
 void backend_wait_begin(int ticks)
@@ -51,6 +49,6 @@ void backend_sleep()
     int64_t due = now + kKeyWaitLookNs;
     if (tick_count_read() < pending_threshold && !tick_clock_held())
         due = tick_clock_due_ns(tick_count_due(pending_threshold));
-    if (pads_want_looks()) due = std::min(due, now + kPadLookNs);
+    if (pads_want_looks()) due = std::min(due, now + kPadPollNs);
     sleep_until_ns(due);
 }

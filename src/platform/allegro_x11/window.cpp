@@ -17,6 +17,7 @@
 #include "platform/internal/display/window_scale.h"
 #include "platform/settings/settings.h"
 #include "platform/time/quit_request.h"
+#include "rules/scale.h"
 
 namespace {
 BITMAP* real_screen = nullptr;  // the window's screen, at the desktop's depth
@@ -158,7 +159,7 @@ int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
     game_screen = create_bitmap_ex(8, w, h);
     clear_bitmap(game_screen);
     // The chosen scale, or the largest below it that the desktop takes.
-    window_scale = setting_int("scale", fit, 1, 8);
+    window_scale = setting_int("scale", fit, kScaleMin, kScaleMax);
     while (!open_window())
         if (--window_scale < 1) break;
     if (window_scale < 1) {

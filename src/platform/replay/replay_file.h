@@ -27,14 +27,15 @@ constexpr uint16_t kReplayFrameHashes = 2;  // a picture hash per frame follows
 constexpr uint16_t kReplayMusic = 4;        // songs were loaded in the recorded run
 constexpr uint16_t kReplayKnownFlags = 7;
 
-// What the game read in one frame, one bit each.
+// What the game read in one frame, one bit each: whether a key waited, and
+// then which of the game's keys (rules/keys.h) it found held.
 constexpr uint8_t kInputKeyWaiting = 1;  // keypressed(): the key states below were tested
 constexpr uint8_t kInputLeft = 2;
 constexpr uint8_t kInputRight = 4;
-constexpr uint8_t kInputSpace = 8;
-constexpr uint8_t kInputEsc = 16;
-constexpr uint8_t kInputF1 = 32;
-constexpr uint8_t kInputF2 = 64;
+constexpr uint8_t kInputFire = 8;
+constexpr uint8_t kInputEnd = 16;
+constexpr uint8_t kInputLives = 32;  // F1's 255 lives
+constexpr uint8_t kInputSong = 64;
 constexpr uint8_t kInputNoSong = 128;  // midi_pos < 0 at the song step: a song was started
 
 constexpr size_t kReplayMaxName = 32;

@@ -1,6 +1,7 @@
 #define ALLEGRO312_KEEP_41_NAMES
 #include "platform/replay/replay_session.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -8,6 +9,8 @@
 #include <string>
 
 #include "platform/allegro312.h"
+#include "rules/keys.h"
+#include "rules/timing.h"
 
 namespace {
 enum class Mode { off, record, play };
@@ -29,8 +32,9 @@ long mismatch = -1;
 bool past_end = false;
 int speed = 1;
 int game_over_reads = 0;  // the game-over screen's key tests after a played game
-// The game-over screen tests for a key every 50 ticks: about three seconds.
-constexpr int kGameOverReads = 22;
+// After a played game the game-over screen shows for about three seconds:
+// this many of its tests for a key (22 of 50 ticks each).
+constexpr int kGameOverReads = int(3 * kTickHz / kGameOverKeyTicks);
 // glibc keeps using the table it was given, so it lives for the run; two of
 // them, since setstate() writes into the table it leaves, which may be the
 // one the last playback gave it.
@@ -112,26 +116,32 @@ void observe_screen(Screen from, Screen to)
     if (from == Screen::game) game_ended();
 }
 
+// The bit of a frame's input that records each key the game's key step tests.
+struct RecordedKey {
+    int scancode;
+    uint8_t bit;
+};
+constexpr std::array<RecordedKey, 6> kRecordedKeys = {{
+    {kGameKeyLeft, kInputLeft},
+    {kGameKeyRight, kInputRight},
+    {kGameKeyFire, kInputFire},
+    {kGameKeyEnd, kInputEnd},
+    {kGameKeyLives, kInputLives},
+    {kGameKeySong, kInputSong},
+}};
+static_assert(kRecordedKeys.size() == kGameKeys.size(), "every key of a game is recorded");
+
 uint8_t keys_now()
 {
     uint8_t b = kInputKeyWaiting;
-    if (key[KEY_LEFT]) b |= kInputLeft;
-    if (key[KEY_RIGHT]) b |= kInputRight;
-    if (key[KEY_SPACE]) b |= kInputSpace;
-    if (key[KEY_ESC]) b |= kInputEsc;
-    if (key[KEY_F1]) b |= kInputF1;
-    if (key[KEY_F2]) b |= kInputF2;
+    for (const RecordedKey& k : kRecordedKeys)
+        if (key[k.scancode]) b |= k.bit;
     return b;
 }
 
 void set_keys(uint8_t b)
 {
-    key[KEY_LEFT] = (b & kInputLeft) ? 1 : 0;
-    key[KEY_RIGHT] = (b & kInputRight) ? 1 : 0;
-    key[KEY_SPACE] = (b & kInputSpace) ? 1 : 0;
-    key[KEY_ESC] = (b & kInputEsc) ? 1 : 0;
-    key[KEY_F1] = (b & kInputF1) ? 1 : 0;
-    key[KEY_F2] = (b & kInputF2) ? 1 : 0;
+    for (const RecordedKey& k : kRecordedKeys) key[k.scancode] = (b & k.bit) ? 1 : 0;
 }
 }  // namespace
 
@@ -144,7 +154,7 @@ int z312_keypressed()
 {
     if (mode == Mode::record && in_game && current_screen() == Screen::game) {
         uint8_t b = keypressed() ? keys_now() : 0;
-        if ((b & kInputKeyWaiting) && (b & kInputF1)) recording.flags |= kReplayUsedF1;
+        if ((b & kInputKeyWaiting) && (b & kInputLives)) recording.flags |= kReplayUsedF1;
         recording.inputs.push_back(b);
         return (b & kInputKeyWaiting) ? 1 : 0;
     }

@@ -7,6 +7,7 @@
 #include "platform/screen_tag.h"
 #include "platform/settings/settings.h"
 #include "platform/time/wait.h"
+#include "rules/keys.h"
 
 namespace {
 std::atomic<int> pause_presses{0};
@@ -56,7 +57,7 @@ void run_pause()
         PausedPicture picture(screen);
         while (!resume) wait_pass();
     }
-    if (resumed_by_esc) keyboard_swallow(KEY_ESC);
+    if (resumed_by_esc) keyboard_swallow(kGameKeyEnd);
 }
 }  // namespace
 

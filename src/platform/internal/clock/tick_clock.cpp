@@ -5,8 +5,9 @@
 #include <limits>
 #include <mutex>
 
+#include "rules/timing.h"
+
 namespace {
-constexpr int64_t kPitHz = 1193181;
 constexpr int64_t kNsPerSecond = 1000000000;
 
 std::mutex clock_mutex;

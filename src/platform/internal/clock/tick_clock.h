@@ -1,4 +1,4 @@
-// The frame timer's clock: whole periods of `pit_ticks` PIT ticks (1193181 Hz)
+// The frame timer's clock: whole periods of `pit_ticks` PIT ticks (kPitHz)
 // counted on CLOCK_MONOTONIC from the moment the timer is installed. Nothing
 // runs per period: the count is worked out whenever it is read, so it is
 // exact at any moment, costs nothing between reads, and has no increment

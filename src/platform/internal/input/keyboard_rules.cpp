@@ -1,5 +1,6 @@
 #include "platform/internal/input/keyboard_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/screen_tag.h"
 #include "platform/settings/settings.h"
 #include "platform/time/game_pause.h"
+#include "rules/keys.h"
 
 namespace {
 // Indexed by the scancode the keyboard reports (numpad Enter apart from
@@ -26,9 +28,9 @@ struct Binding {
     std::atomic<int> key;
 };
 std::array<Binding, 3> bindings = {{
-    {"key_left", "left", KEY_LEFT, {KEY_LEFT}},
-    {"key_right", "right", KEY_RIGHT, {KEY_RIGHT}},
-    {"key_fire", "space", KEY_SPACE, {KEY_SPACE}},
+    {"key_left", "left", kGameKeyLeft, {kGameKeyLeft}},
+    {"key_right", "right", kGameKeyRight, {kGameKeyRight}},
+    {"key_fire", "space", kGameKeyFire, {kGameKeyFire}},
 }};
 
 thread_local bool from_pad = false;
@@ -37,11 +39,10 @@ bool valid(int scancode) { return scancode > 0 && scancode < KEY_MAX; }
 
 int translated(int scancode) { return scancode == KEY_ENTER_PAD ? KEY_ENTER : scancode; }
 
-// Keys the game or the pause already give a meaning of their own.
-bool reserved(int scancode)
+template <size_t N>
+bool one_of(int scancode, const std::array<int, N>& keys)
 {
-    return scancode == KEY_ESC || scancode == KEY_P || scancode == KEY_PAUSE ||
-           scancode == KEY_F1 || scancode == KEY_F2;
+    return std::find(keys.begin(), keys.end(), scancode) != keys.end();
 }
 
 void set_key(int scancode, bool down) { key[scancode] = down ? -1 : 0; }
@@ -58,7 +59,7 @@ void keyboard_rules_start()
             setting_report(b.setting,
                            std::string(b.setting) + " = \"" + *v + "\" is not a key name",
                            b.default_name);
-        } else if (reserved(*k)) {
+        } else if (one_of(*k, kReservedKeys)) {
             setting_report(b.setting,
                            std::string(b.setting) + " = \"" + *v + "\" already has a use in a game",
                            b.default_name);
@@ -76,8 +77,8 @@ bool keyboard_down(int scancode)
     if (fresh) {
         stale[scancode] = false;
         pressed_at[scancode] = screen_changes();
-        if (scancode == KEY_P || scancode == KEY_PAUSE) pause_key_pressed();
-        if (scancode == KEY_ESC) pause_esc_pressed();
+        if (one_of(scancode, kPauseKeys)) pause_key_pressed();
+        if (scancode == kGameKeyEnd) pause_esc_pressed();
     }
     const int as = translated(scancode);
     if (stale[scancode]) {

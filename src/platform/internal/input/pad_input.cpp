@@ -3,6 +3,7 @@
 #include "platform/allegro312.h"
 #include "platform/internal/input/keyboard_rules.h"
 #include "platform/time/game_pause.h"
+#include "rules/keys.h"
 
 namespace {
 PadTranslator translator;
@@ -12,7 +13,7 @@ void apply(const std::vector<PadKeyEvent>& events)
     for (const PadKeyEvent& e : events) {
         key[e.scancode] = e.down ? -1 : 0;
         if (!e.down) continue;
-        if (e.scancode == KEY_ESC) pause_esc_pressed();
+        if (e.scancode == kGameKeyEnd) pause_esc_pressed();
         PadKeysScope pad;
         simulate_ukeypress(e.ascii, e.scancode);
     }

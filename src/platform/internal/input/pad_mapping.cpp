@@ -1,10 +1,11 @@
 #include "platform/internal/input/pad_mapping.h"
 
 #include "platform/allegro312.h"
+#include "rules/keys.h"
 
 namespace {
 constexpr PadKey kEnter{KEY_ENTER, 13};
-constexpr PadKey kSpace{KEY_SPACE, ' '};
+constexpr PadKey kFire{kGameKeyFire, ' '};
 constexpr PadKey kEsc{KEY_ESC, 27};
 
 bool press_any_key_screen(Screen s) { return s == Screen::game_over || s == Screen::hall_of_fame; }
@@ -29,13 +30,13 @@ std::optional<PadKey> pad_key_for_button(PadButton b, Screen s)
     case PadButton::dpad_down: return PadKey{KEY_DOWN, 0};
     case PadButton::dpad_left: return PadKey{KEY_LEFT, 0};
     case PadButton::dpad_right: return PadKey{KEY_RIGHT, 0};
-    case PadButton::south: return s == Screen::game ? kSpace : kEnter;
+    case PadButton::south: return s == Screen::game ? kFire : kEnter;
     case PadButton::start: return kEnter;
     case PadButton::back: return kEsc;
     default: break;
     }
     // A key that means nothing on those screens but that they take as "go on".
-    if (press_any_key_screen(s) && b != PadButton::count) return kSpace;
+    if (press_any_key_screen(s) && b != PadButton::count) return PadKey{KEY_SPACE, ' '};
     return std::nullopt;
 }
 

@@ -3,7 +3,7 @@
 // and key buffer as the keyboard, so the screens read it unchanged.
 //
 //   D-pad, left stick   the arrow keys (the stick past its dead zone)
-//   south face button   Space in a game (fire), Enter on every other screen
+//   south face button   the fire key in a game (Space), Enter on every other screen
 //   Start               Enter
 //   Back / Select       Esc (so a name entry ends with "Anonymous")
 //   any other button    on the "press any key" screens (game over, hall of
