@@ -2,12 +2,10 @@
 
 #include <cstring>
 
+#include "rules/colour.h"
+
 namespace {
-int widen(unsigned char c6)
-{
-    int c = c6 & 0x3F;
-    return (c << 2) | (c >> 4);
-}
+int widen(unsigned char c6) { return widen_6_to_8(c6 & 0x3F); }
 }  // namespace
 
 uint32_t window_pixel(const RGB& c)

@@ -27,8 +27,8 @@ struct RowBand {
 };
 
 // The window's pixel for a palette entry: each 6-bit component widened to 8
-// bits as the library's 8-bit window did ((c << 2) | (c >> 4): 63 -> 255,
-// 32 -> 130, 16 -> 65), packed as makecol32 packs.
+// bits as the library's 8-bit window did (rules/colour.h), packed as
+// makecol32 packs.
 uint32_t window_pixel(const RGB& c);
 
 // Lays a w x h picture out on target (cleared to black), with a black
