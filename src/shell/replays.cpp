@@ -10,6 +10,7 @@
 
 #include "game/game.h"
 #include "hiscore/hiscore.h"
+#include "platform/files/file_write.h"
 #include "platform/files/user_files.h"
 #include "platform/replay/replay_session.h"
 #include "platform/settings/settings.h"
@@ -180,6 +181,7 @@ std::vector<std::string> replay_prune(const std::string& folder)
 
 int start_replays(const std::string& playback)
 {
+    remove_leftover_writes_in(replays_folder());  // what a killed write left
     if (!playback.empty()) return start_playback(playback);
     replay_record_games(
         [] { std::copy(std::begin(hall_of_fame), std::end(hall_of_fame), table_at_start.begin()); },

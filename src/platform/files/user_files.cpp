@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "platform/files/dos_names.h"
-#include "platform/files/file_replace.h"
+#include "platform/files/file_write.h"
 
 namespace {
 constexpr const char* kAppFolder = "zentrok";
@@ -48,7 +48,9 @@ bool copy_file(const std::string& from, const std::string& to)
         errno = read_error;
         return false;
     }
-    return replace_file_whole(to, bytes.data(), bytes.size(), 0644);
+    // Nothing stands at `to` yet, so a failure is an errno value.
+    errno = write_file_whole(to, bytes.data(), bytes.size());
+    return errno == 0;
 }
 }  // namespace
 

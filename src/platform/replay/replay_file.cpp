@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/files/file_replace.h"
+#include "platform/files/file_write.h"
 
 uint32_t replay_fnv1a(const uint8_t* data, size_t size, uint32_t h)
 {
@@ -193,5 +193,5 @@ std::string replay_read_file(const std::string& path, REPLAY& r)
 bool replay_write_file(const std::string& path, const REPLAY& r)
 {
     std::vector<uint8_t> bytes = replay_encode(r);
-    return replace_file_whole(path, bytes.data(), bytes.size(), 0644);
+    return write_file_whole(path, bytes.data(), bytes.size()) == 0;
 }

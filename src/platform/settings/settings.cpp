@@ -15,7 +15,7 @@
 #include <map>
 #include <set>
 
-#include "platform/files/file_replace.h"
+#include "platform/files/file_write.h"
 
 namespace {
 struct Entry {
@@ -105,28 +105,16 @@ std::string where(const std::string& key)
     return file_path + " line " + std::to_string(it->second.line);
 }
 
-// The file a write should replace: the target of a symbolic link (the
-// player's settings may live elsewhere, linked in), else the path itself.
-std::string write_target(const std::string& path)
+// Writes text as the settings file (through a link: the player's settings
+// may live elsewhere, linked in), making its folder when missing. 0, or why
+// it failed.
+int write_settings(const std::string& path, const std::string& text)
 {
-    char real[PATH_MAX];
-    struct stat st {};
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), real))
-        return real;
-    return path;
-}
-
-// Writes text as target, keeping the mode the player gave it. On failure
-// errno says why.
-bool replace_file(const std::string& target, const std::string& text)
-{
+    const std::string target = write_target(path);
     const size_t slash = target.rfind('/');
     if (slash != std::string::npos && slash > 0 && !make_folders(target.substr(0, slash)))
-        return false;
-    mode_t mode = 0644;
-    struct stat st {};
-    if (stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
-    return replace_file_whole(target, text.data(), text.size(), mode);
+        return errno;
+    return write_file_whole(target, text.data(), text.size());
 }
 }  // namespace
 
@@ -146,6 +134,7 @@ void settings_load(const std::string& path)
     settings_clear();
     file_path = path;
     if (path.empty()) return;
+    remove_leftover_writes_of(path);  // what a killed write-back left
     struct stat st {};
     if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         file_unreadable = true;
@@ -260,8 +249,9 @@ bool setting_store(const std::string& key, const std::string& value)
     }
     std::string text;
     for (const std::string& l : file_lines) text += l + "\n";
-    if (replace_file(write_target(file_path), text)) return true;
-    report("%s: settings not saved: %s", file_path.c_str(), std::strerror(errno));
+    const int err = write_settings(file_path, text);
+    if (err == 0) return true;
+    report("%s: settings not saved: %s", file_path.c_str(), write_error_text(err).c_str());
     return false;
 }
 
