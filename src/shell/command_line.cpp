@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/settings/registry.h"
 #include "rules/scale.h"
 
 // ZENTROK_VERSION comes from the build (the project's version).
@@ -25,9 +26,9 @@ struct Option {
     Apply apply;
 };
 
-std::string set(CommandLine& run, const char* key, const std::string& value)
+std::string set(CommandLine& run, Setting s, const std::string& value)
 {
-    run.settings.emplace_back(key, value);
+    run.settings.emplace_back(setting_name(s), value);
     return "";
 }
 
@@ -39,7 +40,7 @@ std::string scale(const std::string& value, CommandLine& run)
         n > kScaleMax)
         return "a whole number from " + std::to_string(kScaleMin) + " to " +
                std::to_string(kScaleMax);
-    return set(run, "scale", std::to_string(n));
+    return set(run, Setting::scale, std::to_string(n));
 }
 
 std::string data(const std::string& value, CommandLine& run)
@@ -59,18 +60,18 @@ const std::string kScaleHelp = "show each game pixel as N x N screen pixels (" +
 
 const Option kOptions[] = {
     {"fullscreen", nullptr, "play in full screen",
-     [](const std::string&, CommandLine& r) { return set(r, "fullscreen", "yes"); }},
+     [](const std::string&, CommandLine& r) { return set(r, Setting::fullscreen, "yes"); }},
     {"window", nullptr, "play in a window",
-     [](const std::string&, CommandLine& r) { return set(r, "fullscreen", "no"); }},
+     [](const std::string&, CommandLine& r) { return set(r, Setting::fullscreen, "no"); }},
     {"scale", "N", kScaleHelp.c_str(), scale},
     {"aspect", nullptr, "stretch the picture to 4:3, as a monitor of its time showed it",
-     [](const std::string&, CommandLine& r) { return set(r, "aspect", "yes"); }},
+     [](const std::string&, CommandLine& r) { return set(r, Setting::aspect, "yes"); }},
     {"no-aspect", nullptr, "square pixels",
-     [](const std::string&, CommandLine& r) { return set(r, "aspect", "no"); }},
+     [](const std::string&, CommandLine& r) { return set(r, Setting::aspect, "no"); }},
     {"nosound", nullptr, "no sound effects",
-     [](const std::string&, CommandLine& r) { return set(r, "sound", "no"); }},
+     [](const std::string&, CommandLine& r) { return set(r, Setting::sound, "no"); }},
     {"nomusic", nullptr, "no music",
-     [](const std::string&, CommandLine& r) { return set(r, "music", "no"); }},
+     [](const std::string&, CommandLine& r) { return set(r, Setting::music, "no"); }},
     {"data", "DIR", "read the game's data files from DIR", data},
     {"playback", "FILE", "watch a recorded game again (FILE, or last for the newest)",
      [](const std::string& v, CommandLine& r) {

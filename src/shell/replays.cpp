@@ -13,7 +13,7 @@
 #include "platform/files/file_write.h"
 #include "platform/files/user_files.h"
 #include "platform/replay/replay_session.h"
-#include "platform/settings/settings.h"
+#include "platform/settings/registry.h"
 #include "shell/startup.h"
 
 #ifndef ZENTROK_BUILD_ID
@@ -192,7 +192,7 @@ int start_replays(const std::string& playback)
 
 void replay_adjust_settings()
 {
-    if (watching && watched_without_music) settings_override("music", "no");
+    if (watching && watched_without_music) settings_override(Setting::music, "no");
 }
 
 bool replay_watching() { return watching; }

@@ -15,9 +15,8 @@
 #include "platform/internal/display/palette_fade.h"
 #include "platform/internal/display/presenter.h"
 #include "platform/internal/display/window_scale.h"
-#include "platform/settings/settings.h"
+#include "platform/settings/registry.h"
 #include "platform/time/quit_request.h"
-#include "rules/scale.h"
 
 namespace {
 BITMAP* real_screen = nullptr;  // the window's screen, at the desktop's depth
@@ -143,7 +142,7 @@ void window_toggle_fullscreen_on_request()
 {
     if (x11_take_fullscreen_presses() % 2 == 0) return;
     set_fullscreen(!fullscreen);
-    setting_store("fullscreen", fullscreen ? "yes" : "no");
+    setting_store(Setting::fullscreen, fullscreen ? "yes" : "no");
 }
 
 int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
@@ -153,13 +152,13 @@ int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
     if (get_desktop_resolution(&desk_w, &desk_h) != 0) desk_w = desk_h = 0;
     picture_w = w;
     picture_h = h;
-    aspect = setting_bool("aspect", false);
+    aspect = setting_yes(Setting::aspect);
     int fit = choose_window_scale(w, picture_height(h, 1, aspect), desk_w, desk_h);
     set_window_title("Zentrok");
     game_screen = create_bitmap_ex(8, w, h);
     clear_bitmap(game_screen);
     // The chosen scale, or the largest below it that the desktop takes.
-    window_scale = setting_int("scale", fit, kScaleMin, kScaleMax);
+    window_scale = setting_number(Setting::scale, fit);
     while (!open_window())
         if (--window_scale < 1) break;
     if (window_scale < 1) {
@@ -169,7 +168,7 @@ int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
     }
     x11_quiet_input_handler();
     x11_set_icon();
-    if (setting_bool("fullscreen", false)) set_fullscreen(true);
+    if (setting_yes(Setting::fullscreen)) set_fullscreen(true);
     return 0;
 }
 

@@ -16,6 +16,7 @@
 #include <set>
 
 #include "platform/files/file_write.h"
+#include "platform/settings/registry.h"
 
 namespace {
 struct Entry {
@@ -158,11 +159,18 @@ void settings_load(const std::string& path)
         if (number == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);  // a byte order mark
         std::string key, value;
         bool bad = false;
-        if (parse_line(raw, key, value, bad)) {
-            from_file[key] = Entry{value, number};
-        } else if (bad) {
+        const bool setting = parse_line(raw, key, value, bad);
+        if (bad) {
             report("%s line %d: \"%s\" is not \"key = value\"; the line is ignored", path.c_str(),
                    number, trim(raw).c_str());
+        } else if (setting && !find_setting(key)) {
+            const SettingInfo* near = nearest_setting(key);
+            const std::string hint = near ? std::string(" (did you mean '") + near->name + "'?)"
+                                          : std::string();
+            report("%s line %d: unknown setting '%s'%s; the line is ignored", path.c_str(), number,
+                   key.c_str(), hint.c_str());
+        } else if (setting) {
+            from_file[key] = Entry{value, number};
         }
     }
     if (in.bad()) {

@@ -5,7 +5,7 @@
 #include "platform/backend.h"
 #include "platform/internal/input/keyboard_rules.h"
 #include "platform/screen_tag.h"
-#include "platform/settings/settings.h"
+#include "platform/settings/registry.h"
 #include "platform/time/wait.h"
 #include "rules/keys.h"
 
@@ -84,7 +84,7 @@ void pause_focus_gained() { focused = true; }
 
 bool pause_window_focused() { return focused; }
 
-void pause_read_settings() { on_focus_loss = setting_bool("pause_on_focus_loss", true); }
+void pause_read_settings() { on_focus_loss = setting_yes(Setting::pause_on_focus_loss); }
 
 void pause_reset()
 {

@@ -76,3 +76,16 @@ std::optional<int> key_from_name(const std::string& raw)
     }
     return std::nullopt;
 }
+
+std::string key_name(int scancode)
+{
+    for (const NamedKey& k : kNamed)
+        if (scancode == k.scancode) return k.name;
+    if (scancode >= KEY_A && scancode <= KEY_Z) return std::string(1, char('a' + scancode - KEY_A));
+    if (scancode >= KEY_0 && scancode <= KEY_9) return std::string(1, char('0' + scancode - KEY_0));
+    if (scancode >= KEY_0_PAD && scancode <= KEY_9_PAD)
+        return "pad" + std::string(1, char('0' + scancode - KEY_0_PAD));
+    if (scancode >= KEY_F1 && scancode <= KEY_F12)
+        return "f" + std::to_string(scancode - KEY_F1 + 1);
+    return "";
+}

@@ -8,6 +8,7 @@
 #include "platform/allegro312.h"
 #include "platform/internal/input/key_names.h"
 #include "platform/screen_tag.h"
+#include "platform/settings/registry.h"
 #include "platform/settings/settings.h"
 #include "platform/time/game_pause.h"
 #include "rules/keys.h"
@@ -21,16 +22,16 @@ std::array<std::atomic<unsigned>, KEY_MAX> pressed_at{};  // screen_changes() at
 // Which game keys a bound key is holding down, one bit per binding.
 std::array<std::atomic<unsigned>, KEY_MAX> driving{};
 
+// Each binding's game key is its setting's default (the registry's row).
 struct Binding {
-    const char* setting;
-    const char* default_name;
-    int game_key;  // the key the game reads
+    Setting setting;
     std::atomic<int> key;
+    int game_key() const { return setting_info(setting).default_value; }
 };
 std::array<Binding, 3> bindings = {{
-    {"key_left", "left", kGameKeyLeft, {kGameKeyLeft}},
-    {"key_right", "right", kGameKeyRight, {kGameKeyRight}},
-    {"key_fire", "space", kGameKeyFire, {kGameKeyFire}},
+    {Setting::key_left, {kGameKeyLeft}},
+    {Setting::key_right, {kGameKeyRight}},
+    {Setting::key_fire, {kGameKeyFire}},
 }};
 
 thread_local bool from_pad = false;
@@ -51,18 +52,17 @@ void set_key(int scancode, bool down) { key[scancode] = down ? -1 : 0; }
 void keyboard_rules_start()
 {
     for (Binding& b : bindings) {
-        b.key = b.game_key;
-        auto v = setting_value(b.setting);
+        b.key = b.game_key();
+        auto v = setting_given(b.setting);
         if (!v) continue;
         auto k = key_from_name(*v);
+        const std::string name = setting_name(b.setting);
         if (!k) {
-            setting_report(b.setting,
-                           std::string(b.setting) + " = \"" + *v + "\" is not a key name",
-                           b.default_name);
+            setting_report(name, name + " = \"" + *v + "\" is not a key name",
+                           key_name(b.game_key()));
         } else if (one_of(*k, kReservedKeys)) {
-            setting_report(b.setting,
-                           std::string(b.setting) + " = \"" + *v + "\" already has a use in a game",
-                           b.default_name);
+            setting_report(name, name + " = \"" + *v + "\" already has a use in a game",
+                           key_name(b.game_key()));
         } else {
             b.key = *k;
         }
@@ -89,8 +89,8 @@ bool keyboard_down(int scancode)
     if (as != scancode) set_key(as, true);
     if (current_screen() == Screen::game) {
         for (size_t i = 0; i < bindings.size(); ++i) {
-            if (bindings[i].key != as || as == bindings[i].game_key) continue;
-            set_key(bindings[i].game_key, true);
+            if (bindings[i].key != as || as == bindings[i].game_key()) continue;
+            set_key(bindings[i].game_key(), true);
             driving[scancode] |= 1u << i;
         }
     }
@@ -109,7 +109,7 @@ void keyboard_up(int scancode)
     if (as != scancode && !held[as]) key[as] = 0;
     const unsigned drove = driving[scancode].exchange(0);
     for (size_t i = 0; i < bindings.size(); ++i) {
-        const int game_key = bindings[i].game_key;
+        const int game_key = bindings[i].game_key();
         if ((drove & (1u << i)) && !held[game_key]) key[game_key] = 0;
     }
 }

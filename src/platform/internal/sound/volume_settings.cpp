@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "platform/allegro312.h"
-#include "platform/settings/settings.h"
+#include "platform/settings/registry.h"
 
 namespace {
 int scaled(int asked, int setting, int game_value)
@@ -16,8 +16,8 @@ int scaled(int asked, int setting, int game_value)
 
 Volumes player_volumes(int digi, int midi)
 {
-    const int sound = setting_int("sound_volume", kGameSoundVolume, 0, 255);
-    const int music = setting_int("music_volume", kGameMusicVolume, 0, 255);
+    const int sound = setting_number(Setting::sound_volume);
+    const int music = setting_number(Setting::music_volume);
     return {scaled(digi, sound, kGameSoundVolume), scaled(midi, music, kGameMusicVolume)};
 }
 

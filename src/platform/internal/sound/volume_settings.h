@@ -1,10 +1,9 @@
 // The player's volumes: sound_volume and music_volume (0-255) in the
-// settings. They stand in for the mix the game asks for, 255 for the effects
-// and 175 for the music, which are their defaults.
+// settings. They stand in for the mix the game asks for (rules/sound.h: 255
+// for the effects, 175 for the music), which are their defaults.
 #pragma once
 
-constexpr int kGameSoundVolume = 255;
-constexpr int kGameMusicVolume = 175;
+#include "rules/sound.h"
 
 struct Volumes {
     int digi;
