@@ -13,23 +13,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "platform/files/file_write.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 constexpr uid_t kNobody = 65534;
-
-std::string read(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void write(const fs::path& p, const std::string& text)
 {
@@ -66,30 +58,7 @@ int as_player(const std::function<int()>& f)
     return code == 255 ? kNotRegularFile : code;
 }
 
-// Every folder below top writable again, for the removal.
-void open_up(const fs::path& top)
-{
-    for (auto& e : fs::recursive_directory_iterator(top))
-        if (e.symlink_status().type() == fs::file_type::directory)
-            fs::permissions(e.path(), fs::perms::all);
-}
-
-struct FileWrite : ::testing::Test {
-    fs::path dir, home;
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/zentrok-write-XXXXXX";
-        dir = mkdtemp(tmpl);
-        fs::permissions(dir, fs::perms::all);  // for the cases run as another user
-        home = fs::current_path();
-        fs::current_path(dir);
-    }
-    void TearDown() override
-    {
-        fs::current_path(home);
-        open_up(dir);
-        fs::remove_all(dir);
-    }
+struct FileWrite : TempFolder {
     // The names in the case's folder (and its sub-folders) that a write's new
     // file would have.
     std::vector<std::string> temporaries() const
@@ -192,7 +161,7 @@ TEST_F(FileWrite, EachKindOfPathGetsItsBytesOrIsLeftAlone)
         alarm(0);
         EXPECT_EQ(result, c.result);
         if (c.lands_in) {
-            EXPECT_EQ(read(c.lands_in), bytes);
+            EXPECT_EQ(file_text(c.lands_in), bytes);
             const struct stat after = stat_of(c.lands_in);
             const mode_t mode = c.mode == kPlain ? plain_create_mode() : c.mode;
             if (mode != 0) {
@@ -203,7 +172,7 @@ TEST_F(FileWrite, EachKindOfPathGetsItsBytesOrIsLeftAlone)
                 EXPECT_EQ(after.st_uid, before.st_uid) << "the owner is kept";
             }
         } else if (fs::symlink_status(c.path).type() == fs::file_type::regular) {
-            EXPECT_NE(read(c.path), bytes);
+            EXPECT_NE(file_text(c.path), bytes);
         }
         EXPECT_EQ(fs::is_symlink(fs::symlink_status(c.path)), link) << "a link stays a link";
         EXPECT_EQ(temporaries(), std::vector<std::string>{});

@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "platform/files/file_write.h"
 #include "platform/settings/settings.h"
 #include "shell/replays.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -38,26 +38,12 @@ bool killed_while_writing(const std::function<void()>& f)
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
 }
 
-std::string read(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct KilledWrite : ::testing::Test {
-    fs::path dir;
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/zentrok-killed-XXXXXX";
-        dir = mkdtemp(tmpl);
-    }
+struct KilledWrite : TempFolder {
     void TearDown() override
     {
         settings_clear();
         unsetenv("XDG_DATA_HOME");
-        fs::remove_all(dir);
+        TempFolder::TearDown();
     }
     static size_t files_in(const fs::path& folder)
     {
@@ -81,7 +67,7 @@ TEST_F(KilledWrite, ASettingsWriteLeavesNothingAfterTheNextStart)
 
     settings_load(cfg.string());  // the next start
     EXPECT_EQ(files_in(cfg.parent_path()), 1u) << "only zentrok.cfg";
-    EXPECT_EQ(read(cfg), old);
+    EXPECT_EQ(file_text(cfg), old);
 }
 
 TEST_F(KilledWrite, AReplayWriteLeavesNothingAfterTheNextStart)

@@ -4,21 +4,12 @@
 // over the one between the markers.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/settings/registry.h"
+#include "temp_folder.h"
 
 namespace {
-std::string read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The lines strictly between the line holding `begin` and the next line
 // holding `end`; empty when either is missing.
 std::string between(const std::string& text, const std::string& begin, const std::string& end)
@@ -54,12 +45,12 @@ std::string man_table()
 TEST(SettingsDocs, TheReadmeAndTheManualPageListTheRegistry)
 {
     const std::string source = ZENTROK_SOURCE_DIR;
-    const std::string readme = between(read(source + "/README.md"), "<!-- settings table",
+    const std::string readme = between(file_text(source + "/README.md"), "<!-- settings table",
                                        "<!-- end of the settings table");
     EXPECT_EQ(readme, markdown_table()) << "README.md's settings table should read:\n"
                                         << markdown_table();
-    const std::string man = between(read(source + "/dist/zentrok.6.in"), ".\\\" settings table",
-                                    ".\\\" end of the settings table");
+    const std::string man = between(file_text(source + "/dist/zentrok.6.in"),
+                                    ".\\\" settings table", ".\\\" end of the settings table");
     EXPECT_EQ(man, man_table()) << "dist/zentrok.6.in's settings table should read:\n"
                                 << man_table();
 }
