@@ -4,6 +4,8 @@
 #include "platform/allegro_x11/window.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/allegro_x11/keyboard_hooks_allegro.h"
 #include "platform/allegro_x11/x11_driver.h"
@@ -15,13 +17,18 @@
 #include "platform/internal/display/palette_fade.h"
 #include "platform/internal/display/presenter.h"
 #include "platform/internal/display/window_scale.h"
+#include "platform/overlay/notices.h"
+#include "platform/overlay/overlay_font.h"
+#include "platform/screen_tag.h"
 #include "platform/settings/registry.h"
+#include "platform/time/game_pause.h"
 #include "platform/time/quit_request.h"
 
 namespace {
 BITMAP* real_screen = nullptr;  // the window's screen, at the desktop's depth
 BITMAP* game_screen = nullptr;  // what the game calls screen, 320x200
 BITMAP* frame = nullptr;        // the presenter's target: real_screen, or a copy of it
+BITMAP* overlaid = nullptr;     // game_screen with the notices over it
 Presenter presenter;
 PALETTE current_palette;
 int picture_w = 0, picture_h = 0;  // the game's picture, 320x200
@@ -86,25 +93,111 @@ bool open_window()
                        window_scale);
 }
 
-// Into or out of the window manager's fullscreen state. In it the window is
-// as large as the desktop, the picture at the largest whole scale that fits,
-// centred on black.
+// The window as large as the desktop, the picture at the largest whole scale
+// that fits, centred on black, in the window manager's fullscreen state.
+bool open_fullscreen()
+{
+    int desk_w = 0, desk_h = 0;
+    if (get_desktop_resolution(&desk_w, &desk_h) != 0 || desk_w <= 0) return false;
+    int s = largest_scale(picture_w, picture_h, aspect, desk_w, desk_h);
+    if (!open_screen(desk_w, desk_h, s)) return false;
+    x11_request_fullscreen(true);
+    return true;
+}
+
+// Opening the window anew unmaps it and maps it again, and the focus leaves
+// it on the way: a window manager gives it back, without one nobody does.
+// The events of that are taken here, and a window that had the focus gets it
+// back (or kFocusBackNs goes by), so that the pause never takes the remap for
+// the player leaving the game.
+constexpr int64_t kFocusBackNs = 1000 * 1000 * 1000;
+constexpr int64_t kFocusLookNs = 5 * 1000 * 1000;
+
+template <typename Open>
+void reopen(Open open)
+{
+    const bool had_focus = pause_window_focused();
+    pause_window_reopening(true);
+    open();
+    const int64_t until = monotonic_ns() + kFocusBackNs;
+    for (;;) {
+        x11_input_now();
+        if (!had_focus || pause_window_focused() || monotonic_ns() >= until) break;
+        x11_take_focus_back();
+        sleep_until_ns(monotonic_ns() + kFocusLookNs);
+    }
+    pause_window_reopening(false);
+}
+
+// Into or out of fullscreen; a fullscreen that cannot open leaves the window
+// at the size that worked before.
 void set_fullscreen(bool on)
 {
     int desk_w = 0, desk_h = 0;
     if (get_desktop_resolution(&desk_w, &desk_h) != 0 || desk_w <= 0) return;
-    if (on) {
-        int s = largest_scale(picture_w, picture_h, aspect, desk_w, desk_h);
-        if (!open_screen(desk_w, desk_h, s)) {
-            open_window();  // the size that worked before
-            return;
+    reopen([on] {
+        if (on) {
+            if (!open_fullscreen()) {
+                open_window();
+                return;
+            }
+        } else {
+            x11_request_fullscreen(false);
+            if (!open_window()) return;
         }
-        x11_request_fullscreen(true);
-    } else {
-        x11_request_fullscreen(false);
-        if (!open_window()) return;
+        fullscreen = on;
+    });
+}
+
+// The largest window scale the desktop takes, the scale setting's default.
+int fitting_scale()
+{
+    int desk_w = 0, desk_h = 0;
+    if (get_desktop_resolution(&desk_w, &desk_h) != 0) desk_w = desk_h = 0;
+    return choose_window_scale(picture_w, picture_height(picture_h, 1, aspect), desk_w, desk_h);
+}
+
+// The window's first opening, for a w x h picture, at the scale the settings
+// ask (or the largest below it that the desktop takes), or at the largest
+// that fits.
+bool open_first(int w, int h, bool in_4_3, bool scale_from_settings)
+{
+    picture_w = w;
+    picture_h = h;
+    aspect = in_4_3;
+    const int fit = fitting_scale();
+    set_window_title("Zentrok");
+    game_screen = create_bitmap_ex(8, w, h);
+    clear_bitmap(game_screen);
+    window_scale = scale_from_settings ? setting_number(Setting::scale, fit) : fit;
+    while (!open_window())
+        if (--window_scale < 1) break;
+    if (window_scale < 1) {
+        destroy_bitmap(game_screen);
+        game_screen = nullptr;
+        return false;
     }
-    fullscreen = on;
+    setting_default_now(Setting::scale, std::to_string(fit));
+    x11_quiet_input_handler();
+    x11_set_icon();
+    return true;
+}
+
+// Fullscreen, scale and aspect as the settings say now (the options screen
+// changed one): the window opens anew only when what it shows changes.
+void follow_display_settings()
+{
+    const bool want_aspect = setting_yes(Setting::aspect);
+    const bool want_fullscreen = setting_yes(Setting::fullscreen);
+    const bool aspect_changed = want_aspect != aspect;
+    aspect = want_aspect;
+    const int want_scale = setting_number(Setting::scale, fitting_scale());
+    const bool scale_changed = want_scale != window_scale;
+    window_scale = want_scale;
+    if (want_fullscreen != fullscreen)
+        set_fullscreen(want_fullscreen);
+    else if (aspect_changed || (scale_changed && !fullscreen))
+        reopen([] { fullscreen ? open_fullscreen() : open_window(); });
 }
 
 void sleep_until_due(int64_t due)
@@ -125,7 +218,13 @@ void fade_to(const RGB* from, const RGB* to, int speed)
 void window_present()
 {
     if (!real_screen) return;
-    send_rows(presenter_present(presenter, game_screen));
+    // The notices go over the picture shown, never into the game's screen.
+    const std::vector<std::string> lines = notices_to_show(current_screen(), monotonic_ns());
+    if (lines.empty()) return send_rows(presenter_present(presenter, game_screen));
+    if (!overlaid) overlaid = create_bitmap_ex(8, game_screen->w, game_screen->h);
+    blit(game_screen, overlaid, 0, 0, 0, 0, game_screen->w, game_screen->h);
+    draw_notices(overlaid, lines, current_palette, overlay_font());
+    send_rows(presenter_present(presenter, overlaid));
 }
 
 void window_restore_screen()
@@ -136,6 +235,8 @@ void window_restore_screen()
     real_screen = frame = nullptr;
     destroy_bitmap(game_screen);
     game_screen = nullptr;
+    if (overlaid) destroy_bitmap(overlaid);
+    overlaid = nullptr;
 }
 
 void window_toggle_fullscreen_on_request()
@@ -145,30 +246,15 @@ void window_toggle_fullscreen_on_request()
     setting_store(Setting::fullscreen, fullscreen ? "yes" : "no");
 }
 
+bool window_open_plain(int w, int h) { return open_first(w, h, false, false); }
+
 int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
 {
     // A window, never a mode switch or a keyboard grab.
-    int desk_w = 0, desk_h = 0;
-    if (get_desktop_resolution(&desk_w, &desk_h) != 0) desk_w = desk_h = 0;
-    picture_w = w;
-    picture_h = h;
-    aspect = setting_yes(Setting::aspect);
-    int fit = choose_window_scale(w, picture_height(h, 1, aspect), desk_w, desk_h);
-    set_window_title("Zentrok");
-    game_screen = create_bitmap_ex(8, w, h);
-    clear_bitmap(game_screen);
-    // The chosen scale, or the largest below it that the desktop takes.
-    window_scale = setting_number(Setting::scale, fit);
-    while (!open_window())
-        if (--window_scale < 1) break;
-    if (window_scale < 1) {
-        destroy_bitmap(game_screen);
-        game_screen = nullptr;
-        return -1;
-    }
-    x11_quiet_input_handler();
-    x11_set_icon();
+    if (!open_first(w, h, setting_yes(Setting::aspect), true)) return -1;
     if (setting_yes(Setting::fullscreen)) set_fullscreen(true);
+    for (Setting s : {Setting::fullscreen, Setting::scale, Setting::aspect})
+        setting_watch(s, follow_display_settings);
     return 0;
 }
 
@@ -196,3 +282,5 @@ void z312_fade_out(int speed)
 }
 
 bool backend_has_window() { return real_screen != nullptr; }
+
+void backend_shown_palette(RGB* out) { std::memcpy(out, current_palette, sizeof(PALETTE)); }

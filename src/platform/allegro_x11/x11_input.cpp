@@ -63,6 +63,14 @@ void quiet_input()
     take_hotkeys(x->display);
     library_input();
 }
+
+void input_after_round_trip(void*)
+{
+    XwinHead* x = x11_driver_state();
+    if (!x || !x->display || !library_input) return;
+    XSync(x->display, False);
+    quiet_input();
+}
 }  // namespace
 
 void x11_quiet_input_handler()
@@ -74,3 +82,5 @@ void x11_quiet_input_handler()
 }
 
 int x11_take_fullscreen_presses() { return fullscreen_presses.exchange(0); }
+
+void x11_input_now() { x11_locked(input_after_round_trip, nullptr); }

@@ -16,3 +16,8 @@ void x11_quiet_input_handler();
 // the library's keyboard sees them, so the game never gets that Enter.
 // Without the input callback there are none.
 int x11_take_fullscreen_presses();
+
+// Reads and dispatches, in the calling thread, every event that the X server
+// has sent for the requests made so far (a round trip first), as the input
+// callback would on its next pass.
+void x11_input_now();

@@ -13,7 +13,7 @@ void apply(const std::vector<PadKeyEvent>& events)
     for (const PadKeyEvent& e : events) {
         key[e.scancode] = e.down ? -1 : 0;
         if (!e.down) continue;
-        if (e.scancode == kGameKeyEnd) pause_esc_pressed();
+        pause_hear_key(e.scancode);
         PadKeysScope pad;
         simulate_ukeypress(e.ascii, e.scancode);
     }

@@ -6,6 +6,8 @@
 //   south face button   the fire key in a game (Space), Enter on every other screen
 //   Start               Enter
 //   Back / Select       Esc (so a name entry ends with "Anonymous")
+//   north face button   the options key (F10) on the title menu and in a game
+//                       (where a pause takes it)
 //   any other button    on the "press any key" screens (game over, hall of
 //                       fame) a key that goes on; elsewhere nothing
 #pragma once
