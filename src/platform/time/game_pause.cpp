@@ -149,6 +149,10 @@ void pause_service()
     if (paused) {
         if (options && open_options) {
             open_options();
+            // The keys of the options screen (its Esc) were its own.
+            pause_presses = 0;
+            esc_presses = 0;
+            options_presses = 0;
             return;
         }
         // Called from the pause's own waiting loop: only a key ends it.
