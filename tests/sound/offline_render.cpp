@@ -21,9 +21,8 @@ int timer_init() { return 0; }
 void timer_exit() {}
 void timer_rest(unsigned int, void (*)()) {}
 TIMER_DRIVER offline_timer = {
-    kOfflineTimer, empty_string, empty_string, "Offline timer", timer_init, timer_exit,
-    nullptr,       nullptr,      nullptr,      nullptr,         nullptr,    nullptr,
-    timer_rest,
+    kOfflineTimer, empty_string, empty_string, "Offline timer", timer_init, timer_exit, nullptr,
+    nullptr,       nullptr,      nullptr,      nullptr,         nullptr,    timer_rest,
 };
 _DRIVER_INFO offline_timers[] = {{kOfflineTimer, &offline_timer, TRUE}, {0, nullptr, 0}};
 _DRIVER_INFO* offline_timer_list() { return offline_timers; }
@@ -107,7 +106,8 @@ std::vector<uint16_t> offline_render(MIDI* midi, double tail)
         _mix_some_samples(uintptr_t(mix.data()), 0, FALSE);
         out.insert(out.end(), mix.begin(), mix.end());
         if (tail_mixes > 0) --tail_mixes;
-        if (tail_mixes < 0 && midi_pos < 0) tail_mixes = long(tail * Capture::kRate / kFramesPerMix);
+        if (tail_mixes < 0 && midi_pos < 0)
+            tail_mixes = long(tail * Capture::kRate / kFramesPerMix);
     }
     stop_midi();
     return out;

@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr double kSegment = 10;  // seconds compared at a time
-constexpr double kTail = 1.5;     // seconds rendered after a song's end
+constexpr double kTail = 1.5;    // seconds rendered after a song's end
 constexpr const char* kSongs[] = {"Music1", "Music2", "Music3", "Music4", "Music5"};
 
 // A folder with the datafile and a patch set, and a home folder with no
