@@ -36,7 +36,7 @@ FAULTS = [
      "a kill scores two points"),
     ("base-step", "src/game/base_and_rocket.h", "kBaseStep = 6;", "kBaseStep = 5;",
      "the base moves more slowly"),
-    ("rocket-speed", "src/game/base_and_rocket.h", "kRocketSpeed = 10;", "kRocketSpeed = 9;",
+    ("rocket-speed", "src/game/base_and_rocket.h", "kRocketSpeed = 10;", "kRocketSpeed = 12;",
      "rockets climb more slowly"),
     ("coin-speed", "src/game/bonuses.cpp", "kCoinSpeed = 3;", "kCoinSpeed = 4;",
      "coins fall faster"),
@@ -81,7 +81,7 @@ FAULTS = [
      "if (!named.empty() && folder_holds(named, marker)) return named;",
      "--data with a folder that lacks the files silently plays other data"),
     ("case-of-names", "src/platform/data_folder.cpp", "if (strcasecmp(e->d_name, name) == 0) {",
-     "if (strcmp(e->d_name, name) == 0) {", "data files named in lower case are not found"),
+     "if (std::string(e->d_name) == name) {", "data files named in lower case are not found"),
     ("search-order", "src/platform/data_folder.cpp",
      "for (const std::string& dir : {installed, build_tree, current})",
      "for (const std::string& dir : {current, installed, build_tree})",
@@ -118,8 +118,10 @@ def build(build_dir, jobs):
 
 
 def fast_tier(build_dir, jobs):
-    """The failing tests' names ([] when all pass)."""
-    out = run(["ctest", "--test-dir", build_dir, "-L", "unit", "-j", str(jobs), "--timeout", "120"])
+    """The failing tests' names ([] when all pass). The formatting check is
+    left out: a fault that moves a comment's column is no catch of it."""
+    out = run(["ctest", "--test-dir", build_dir, "-L", "unit", "-E", "^format\\.", "-j", str(jobs),
+               "--timeout", "120"])
     failed = re.findall(r"^\s*\d+ - (\S+) \(", out.stdout, re.M)
     if out.returncode != 0 and not failed:
         failed = ["(ctest: %s)" % out.stdout.strip().splitlines()[-1]]
@@ -157,7 +159,16 @@ def main():
             with open(file, "w") as f:
                 f.write(original.replace(before, after))
             built = build(build_dir, opts.jobs)
-            caught = (["(the build)"] if built.returncode else fast_tier(build_dir, opts.jobs))
+            if built.returncode:
+                # A test's static assertion states the rule; an error in the
+                # game's own code is a fault that was not planted right.
+                where = sorted(set(re.findall(r"(\S+?):\d+:\d+: error", built.stdout + built.stderr)))
+                if not where or any("/tests/" not in w for w in where):
+                    sys.exit("%s does not build: %s" % (name, " ".join(where) or built.stderr[-500:]))
+                caught = ["(it does not build: %s)" % ", ".join(os.path.relpath(w, scratch)
+                                                              for w in where)]
+            else:
+                caught = fast_tier(build_dir, opts.jobs)
             with open(file, "w") as f:
                 f.write(original)
             rows.append((name, path, noticed, caught))
