@@ -92,9 +92,12 @@ class PadSession(GameTest):
             self.assertEqual(player.game.wait(), 0)
             self.assertNotIn("bad command", player.game.err())
 
+            # Row 0: the game's score (a rocket fired above may have hit the
+            # ship) under "Anonymous"; the old first place one row down.
             saved = read(score_path(folder))
-            self.assertEqual(struct.unpack("<ii", saved[3:11]), (0, 0))
+            self.assertGreaterEqual(struct.unpack("<i", saved[3:7])[0], 0)
             self.assertEqual(saved[11:21], b"Anonymous\0")
+            self.assertEqual(struct.unpack("<i", saved[27:31])[0], -1)
 
 
 if __name__ == "__main__":
