@@ -168,11 +168,23 @@ class Player:
         finally:
             self.inputs.up(*inputs)
 
-    def hold_for(self, inputs, seconds):
-        """Held for a time: moves in a game, whose outcome is the test's."""
-        self.inputs.down(*inputs)
-        time.sleep(seconds)
-        self.inputs.up(*inputs)
+    def play_moves(self, moves):
+        """Each (inputs, seconds) held in turn while the game lasts: moves in
+        a game, whose outcome is the test's. A game that ends by itself (its
+        lives gone) ends the moves, so that no press meant for the game
+        reaches the screens after it."""
+        for inputs, seconds in moves:
+            if screen_of(self.picture()) != "game":
+                return
+            self.inputs.down(*inputs)
+            try:
+                end = time.monotonic() + seconds
+                while time.monotonic() < end:
+                    if screen_of(self.picture()) != "game":
+                        return
+                    time.sleep(0.05)
+            finally:
+                self.inputs.up(*inputs)
 
     def tap_until(self, key, until, what, timeout=STEP_TIMEOUT, every=1.5):
         """Pressed and let go, again every so often, until the effect shows:
@@ -260,8 +272,7 @@ class Player:
         picture. Returns the exit status."""
         visit("menu", self.at_menu())
         visit("game", self.to_game())
-        for keys, seconds in moves:
-            self.hold_for(keys, seconds)
+        self.play_moves(moves)
         visit("game_over", self.to_game_over())
         self.inputs.tap(self.inputs.any)
         after = self.wait_for(on("name_entry", "menu"), "the name entry or the menu")
