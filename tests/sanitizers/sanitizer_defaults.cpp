@@ -6,17 +6,8 @@
 // a program is told from our leaks: the game library's sound drivers and the
 // pad library's D-Bus connection (as tests/e2e/allegro.supp names them for
 // valgrind).
-//
-// ThreadSanitizer is told of one report only: the quit request's flag is a
-// volatile sig_atomic_t, which a signal handler may set, but which the
-// window's close button sets from the library's background thread while
-// the main loop reads it. Every access is one aligned word, so no request
-// is lost or torn on the machines we build for, but it is no atomic for the
-// language: until the flag is one (src/platform/quit_request.cpp), that
-// report is left out here and only there.
 extern "C" {
 const char* __asan_default_options() { return "fast_unwind_on_malloc=0"; }
 const char* __ubsan_default_options() { return "print_stacktrace=1"; }
 const char* __lsan_default_suppressions() { return "leak:install_sound\nleak:libdbus-1.so\n"; }
-const char* __tsan_default_suppressions() { return "race:request_quit\n"; }
 }
