@@ -83,6 +83,7 @@ void show_options(const SettingInfo* rows, size_t count)
             const int to = next_setting(v.lines, v.selected, scancode == KEY_UP ? -1 : +1);
             if (to != v.selected) play_sound_effect(snd_posuv);
             v.selected = to;
+            v.status.clear();  // the help of the line chosen shows whole
         } else if (scancode == KEY_LEFT || scancode == KEY_RIGHT) {
             v.status = option_step(row, scancode == KEY_LEFT ? -1 : +1);
             play_sound_effect(snd_posuv);  // heard at a new volume at once

@@ -4,8 +4,6 @@
 #include "platform/allegro_x11/window.h"
 
 #include <cstring>
-#include <string>
-#include <vector>
 
 #include "platform/allegro_x11/keyboard_hooks_allegro.h"
 #include "platform/allegro_x11/x11_driver.h"
@@ -14,11 +12,10 @@
 #include "platform/backend.h"
 #include "platform/internal/clock/deadline_sleep.h"
 #include "platform/internal/clock/tick_clock.h"
+#include "platform/internal/display/notice_present.h"
 #include "platform/internal/display/palette_fade.h"
 #include "platform/internal/display/presenter.h"
 #include "platform/internal/display/window_scale.h"
-#include "platform/overlay/notices.h"
-#include "platform/overlay/overlay_font.h"
 #include "platform/screen_tag.h"
 #include "platform/settings/registry.h"
 #include "platform/time/game_pause.h"
@@ -28,7 +25,7 @@ namespace {
 BITMAP* real_screen = nullptr;  // the window's screen, at the desktop's depth
 BITMAP* game_screen = nullptr;  // what the game calls screen, 320x200
 BITMAP* frame = nullptr;        // the presenter's target: real_screen, or a copy of it
-BITMAP* overlaid = nullptr;     // game_screen with the notices over it
+NoticeCanvas notice_canvas;     // game_screen with the notices over it
 Presenter presenter;
 PALETTE current_palette;
 int picture_w = 0, picture_h = 0;  // the game's picture, 320x200
@@ -218,13 +215,8 @@ void fade_to(const RGB* from, const RGB* to, int speed)
 void window_present()
 {
     if (!real_screen) return;
-    // The notices go over the picture shown, never into the game's screen.
-    const std::vector<std::string> lines = notices_to_show(current_screen(), monotonic_ns());
-    if (lines.empty()) return send_rows(presenter_present(presenter, game_screen));
-    if (!overlaid) overlaid = create_bitmap_ex(8, game_screen->w, game_screen->h);
-    blit(game_screen, overlaid, 0, 0, 0, 0, game_screen->w, game_screen->h);
-    draw_notices(overlaid, lines, current_palette, overlay_font());
-    send_rows(presenter_present(presenter, overlaid));
+    send_rows(present_with_notices(presenter, game_screen, notice_canvas, current_palette,
+                                   current_screen(), monotonic_ns()));
 }
 
 void window_restore_screen()
@@ -235,8 +227,7 @@ void window_restore_screen()
     real_screen = frame = nullptr;
     destroy_bitmap(game_screen);
     game_screen = nullptr;
-    if (overlaid) destroy_bitmap(overlaid);
-    overlaid = nullptr;
+    notice_canvas_free(notice_canvas);
 }
 
 void window_toggle_fullscreen_on_request()
