@@ -184,8 +184,9 @@ class FailedStartup(GameTest):
         self.assertEqual(banner.index("ZENTROK") + 1, 29 + len(".oOo. "))
 
     # ---- without a terminal: the console's screen in a window ----------------------
-    def console_picture(self, xs, window):
-        """The window's picture as rows of (r, g, b), and its size."""
+    def console_picture(self, xs, window, shot=None):
+        """The window's picture as its size and its (r, g, b) bytes; with
+        ZENTROK_SCREENSHOTS set, also saved there as shot.png."""
         xwd = subprocess.run(["xwd", "-id", str(window), "-silent", "-display", xs.display],
                              capture_output=True, check=True).stdout
         size = subprocess.run(["convert", "xwd:-", "-format", "%w %h", "info:"], input=xwd,
@@ -193,10 +194,10 @@ class FailedStartup(GameTest):
         w, h = int(size[0]), int(size[1])
         rgb = subprocess.run(["convert", "xwd:-", "-depth", "8", "rgb:-"], input=xwd,
                              capture_output=True, check=True).stdout
-        if SHOTS:
+        if SHOTS and shot:
             os.makedirs(SHOTS, exist_ok=True)
-            subprocess.run(["convert", "xwd:-", os.path.join(SHOTS, "console_window.png")],
-                           input=xwd, check=True)
+            subprocess.run(["convert", "xwd:-", os.path.join(SHOTS, shot + ".png")], input=xwd,
+                           check=True)
         return w, h, rgb
 
     def text_row(self, picture, row, colour):
@@ -210,7 +211,7 @@ class FailedStartup(GameTest):
                     columns.add(x // 8)
         return columns
 
-    def run_without_terminal(self, xs, folder, check=None):
+    def run_without_terminal(self, xs, folder, check=None, shot=None):
         """The program with no terminal, in a session of its own (setsid), as a
         desktop menu starts it: its window, check(picture) until it holds,
         a key, the end. Returns the run."""
@@ -222,7 +223,7 @@ class FailedStartup(GameTest):
         xs.run(["xdotool", "windowfocus", "--sync", str(window)])
         if check:
             end = time.monotonic() + 30
-            while not check(self.console_picture(xs, window)):
+            while not check(self.console_picture(xs, window, shot)):
                 self.assertLess(time.monotonic(), end, "the window never showed the log")
                 time.sleep(0.1)
         time.sleep(0.3)
@@ -264,7 +265,8 @@ class FailedStartup(GameTest):
             with self.subTest(window_manager=wm), XSession(window_manager=wm) as xs, \
                     GameFolder(files=()) as folder:
                 game = self.run_without_terminal(xs, folder,
-                                                 shows_the_log("ZENTROK.DAT not FOUND !"))
+                                                 shows_the_log("ZENTROK.DAT not FOUND !"),
+                                                 "console_missing_data")
                 self.assertEqual(game.out(), startup_text("ZENTROK.DAT") + "".join(CLOSING) +
                                  ERROR_LINE)
                 self.assertFalse(os.path.exists(os.path.join(folder, "SCORE.DAT")))
@@ -279,7 +281,8 @@ class FailedStartup(GameTest):
                 return (self.text_row(picture, 1, white) == self.glyphs("Fonts 1,2 - OK")
                         and self.text_row(picture, 3, light_red) == self.glyphs(message))
 
-            game = self.run_without_terminal(xs, folder, loaded_fonts_then_failed)
+            game = self.run_without_terminal(xs, folder, loaded_fonts_then_failed,
+                                             "console_damaged_data")
             self.assertIn(message + "\r\n!!!!! ERROR !!!! - Press any key to continue !",
                           game.out())
 
