@@ -148,6 +148,17 @@ class Player:
         player.at_menu()
         return player
 
+    @classmethod
+    def start_with_pad(cls, test, xs, folder, **kw):
+        """As start, with the program's test pad on a FIFO in the folder and
+        the player's inputs that pad's, not plugged in yet (send "attach")."""
+        fifo = os.path.join(folder, "pad.fifo")
+        os.mkfifo(fifo)
+        player = cls.start(test, xs, folder, ZENTROK_TEST_PAD_FIFO=fifo, **kw)
+        player.inputs = Pad(fifo)
+        test.addCleanup(player.inputs.close)
+        return player
+
     # ---- looking -------------------------------------------------------------------
     def picture(self):
         return Picture(self.xs, self.window)

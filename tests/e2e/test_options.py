@@ -14,7 +14,7 @@ import time
 import unittest
 
 from game_run import GameTest
-from player import GAME_ROW, PAL, STATUS_LINE, Pad, Player, shows
+from player import GAME_ROW, PAL, STATUS_LINE, Player, shows
 from xsession import GameFolder, XSession, capture_levels
 
 SHOTS = os.environ.get("ZENTROK_SCREENSHOTS")
@@ -112,21 +112,18 @@ class Options(GameTest):
             self.keep(opened, "options")
             self.assertEqual(marked_line(opened), 1, "Fullscreen, under Display")
 
-            # Display: each change applied at once.
-            self.key_to_line(player, "Down", 2)  # Scale
-            self.change(player, folder, "Left", "scale = 2", "scale 2")
-            self.until(xs, lambda: xs.geometry(player.window) == (640, 400), "a 2x window")
-            self.key_to_line(player, "Down", 3)  # Aspect
-            self.change(player, folder, "Right", "aspect = yes", "aspect on")
-            self.until(xs, lambda: xs.geometry(player.window) == (640, 480), "4:3")
-            self.change(player, folder, "Left", "aspect = no", "aspect off")
-            self.until(xs, lambda: xs.geometry(player.window) == (640, 400), "square pixels")
-            self.key_to_line(player, "Up", 2)
-            self.key_to_line(player, "Up", 1)  # Fullscreen
-            self.change(player, folder, "Return", "fullscreen = yes", "fullscreen")
-            self.until(xs, lambda: xs.geometry(player.window) == (1024, 768), "fullscreen")
-            self.change(player, folder, "Return", "fullscreen = no", "a window")
-            self.until(xs, lambda: xs.geometry(player.window) == (640, 400), "the window again")
+            # Display: each change applied at once. (moves to a line, the
+            # key that changes it, the line the file then holds, the window)
+            for moves, key, kept, size in (
+                    ((("Down", 2),), "Left", "scale = 2", (640, 400)),  # Scale
+                    ((("Down", 3),), "Right", "aspect = yes", (640, 480)),  # Aspect
+                    ((), "Left", "aspect = no", (640, 400)),
+                    ((("Up", 2), ("Up", 1)), "Return", "fullscreen = yes", (1024, 768)),
+                    ((), "Return", "fullscreen = no", (640, 400))):
+                for move, line in moves:
+                    self.key_to_line(player, move, line)
+                self.change(player, folder, key, kept, kept)
+                self.until(xs, lambda: xs.geometry(player.window) == size, "%s: %s" % (kept, size))
 
             # Sound: the move sound plays at the volume just set.
             self.key_to_line(player, "Down", 2)
@@ -190,13 +187,8 @@ class Options(GameTest):
 
     def test_the_pad_opens_and_drives_the_options(self):
         with XSession() as xs, GameFolder() as folder:
-            fifo = os.path.join(folder, "pad.fifo")
-            os.mkfifo(fifo)
-            player = Player.start(self, xs, folder, ZENTROK_TEST_PAD_FIFO=fifo)
-            pad = Pad(fifo)
-            self.addCleanup(pad.close)
-            player.inputs = pad
-            pad.send("attach")
+            player = Player.start_with_pad(self, xs, folder)
+            player.inputs.send("attach")
             # Nothing shows that the pad is picked up: Y again until it opens.
             opened = player.tap_until("y", options_shown, "the options from the pad's Y")
             self.keep(opened, "options_pad")

@@ -9,7 +9,7 @@ import struct
 import unittest
 
 from game_run import GameTest
-from player import FAME_ROW, GAME_ROW, PAL, QUIT_ROW, Pad, Player, on, shows
+from player import FAME_ROW, GAME_ROW, PAL, QUIT_ROW, Player, on, shows
 from scores import file_bytes, read, score_path, table_of, write
 from xsession import GameFolder, XSession
 
@@ -43,14 +43,10 @@ class PadSession(GameTest):
     def test_a_session_played_with_a_pad(self):
         with XSession() as xs, GameFolder() as folder:
             write(score_path(folder), file_bytes(table_of(-1)))  # a game that scores 0 enters it
-            fifo = os.path.join(folder, "pad.fifo")
-            os.mkfifo(fifo)
-            player = Player.start(self, xs, folder, ZENTROK_TEST_PAD_FIFO=fifo)
+            player = Player.start_with_pad(self, xs, folder)
 
             # Plugged in after start-up; the D-pad moves the selection.
-            pad = Pad(fifo)
-            self.addCleanup(pad.close)
-            player.inputs = pad
+            pad = player.inputs
             self.plug_in(player, pad)
 
             # The south button is Enter in the menu: a game.
