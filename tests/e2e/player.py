@@ -51,6 +51,13 @@ def screen_of(picture):
     return "between"
 
 
+def notice_shown(picture):
+    """A notice over the title menu (src/platform/overlay/notices.h): its
+    box's frame, drawn straight across near the top."""
+    row = [picture.pixel(x, 4) for x in range(8, 312)]
+    return len(set(row)) == 1 and row[0] != (0, 0, 0)
+
+
 def on(*screens):
     return lambda picture: screen_of(picture) in screens
 

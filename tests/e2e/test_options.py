@@ -14,7 +14,7 @@ import time
 import unittest
 
 from game_run import GameTest
-from player import GAME_ROW, PAL, STATUS_LINE, Player, shows
+from player import GAME_ROW, PAL, STATUS_LINE, Player, notice_shown, shows
 from xsession import GameFolder, XSession, capture_levels
 
 SHOTS = os.environ.get("ZENTROK_SCREENSHOTS")
@@ -209,11 +209,7 @@ class Options(GameTest):
             write_settings(folder, "# mine\nscael = 3\n")
             player = Player.start(self, xs, folder)
 
-            def notice(p):
-                # The notice's box: a frame drawn straight across near the top.
-                row = [p.pixel(x, 4) for x in range(8, 312)]
-                return len(set(row)) == 1 and row[0] != (0, 0, 0)
-
+            notice = notice_shown
             shown = player.wait_for(notice, "the notice over the menu")
             self.keep(shown, "notice")
             self.assertTrue(shows(shown, 68, GAME_ROW), "over the menu, which goes on")
