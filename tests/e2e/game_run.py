@@ -12,6 +12,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import time
 import unittest
 
 from xsession import BINARY, game_env
@@ -108,10 +109,28 @@ class GameTest(unittest.TestCase):
         return game
 
     def run_to_end(self, xs, args=(), folder=None, timeout=300, **kw):
-        """A run that ends by itself (a failed start-up, a refused option)."""
+        """A run that ends by itself (a refused option), or a failed start-up,
+        which with no terminal (as here) shows its log in a window until a
+        key: a key is pressed there."""
         game = self.start(xs, args, folder, **kw)
+        if xs is not None:
+            xs.wait_for(lambda: game.poll() is not None or xs.windows() != [], timeout, 0.1)
+            if game.poll() is None and xs.windows():
+                self.answer_log_window(game, timeout)
         game.wait(timeout)
         return game
+
+    def answer_log_window(self, game, timeout=300):
+        """The key that the window of a failed start-up's log waits for,
+        pressed until the program ends (a slow one may not have read it yet)."""
+        xs = game.xs
+        end = time.monotonic() + timeout
+        while game.poll() is None and time.monotonic() < end:
+            windows = xs.windows()
+            if windows:
+                xs.run(["xdotool", "windowfocus", "--sync", str(windows[0])])
+                xs.key("Return")
+            xs.wait_for(lambda: game.poll() is not None, 2, 0.1)
 
     def keep_text(self, name, text):
         """Text the test read itself (a terminal's output), for the evidence."""
