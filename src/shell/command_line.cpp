@@ -43,6 +43,14 @@ std::string scale(const std::string& value, CommandLine& run)
     return set(run, Setting::scale, std::to_string(n));
 }
 
+std::string scaling(const std::string& value, CommandLine& run)
+{
+    const SettingInfo& s = setting_info(Setting::scaling);
+    if (choice_index(s.choices, value) >= 0) return set(run, Setting::scaling, value);
+    std::string listed = setting_values_text(s);  // "integer / fill"
+    return listed.replace(listed.find(" / "), 3, " or ");
+}
+
 std::string data(const std::string& value, CommandLine& run)
 {
     struct stat st {};
@@ -68,6 +76,8 @@ const Option kOptions[] = {
      [](const std::string&, CommandLine& r) { return set(r, Setting::aspect, "yes"); }},
     {"no-aspect", nullptr, "square pixels",
      [](const std::string&, CommandLine& r) { return set(r, Setting::aspect, "no"); }},
+    {"scaling", "MODE", "in full screen: integer (whole scales) or fill (the largest size)",
+     scaling},
     {"nosound", nullptr, "no sound effects",
      [](const std::string&, CommandLine& r) { return set(r, Setting::sound, "no"); }},
     {"nomusic", nullptr, "no music",
