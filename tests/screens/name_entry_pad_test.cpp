@@ -1,12 +1,13 @@
-// The name entry typed with a pad: the game's own entry, read through the
-// keys the pad makes, with the keyboard beside it.
-#include <cstring>
+// The name entry typed with a pad: the end of a game's own entry, for a
+// score that enters the hall of fame, read through the keys the pad makes,
+// with the keyboard beside it.
 #include <string>
 #include <vector>
 
-#include "hiscore/hall_of_fame_screen.h"
+#include "game/end_of_game.h"
+#include "game/game.h"
+#include "hiscore/hiscore.h"
 #include "platform/internal/input/pad_input.h"
-#include "platform/screen_tag.h"
 #include "rules/name_entry.h"
 #include "screen_test.h"
 #include "shell/resources.h"
@@ -39,10 +40,15 @@ const Step up = pad(PadButton::dpad_up), down = pad(PadButton::dpad_down),
            start = pad(PadButton::start), back = pad(PadButton::back),
            south = pad(PadButton::south), west = pad(PadButton::west);
 
-// Runs the end of a game's name entry with the steps played one at a time,
-// each once the entry waits for a key with an empty buffer; returns the name.
+constexpr int kShowTicks = 150;  // the hall of fame's first wait, after the entry
+
+// Runs the end of a game whose score enters the table, with the steps played
+// one at a time, each once the entry waits for a key with an empty buffer,
+// up to the hall of fame; returns the name entered.
 std::string enter(const std::vector<Step>& steps)
 {
+    for (HISCORE& h : hall_of_fame) h.score = -1;
+    score = 5;
     size_t next = 0;
     harness::on_tick = [&](long) {
         if (next >= steps.size() || keypressed()) return;
@@ -62,11 +68,13 @@ std::string enter(const std::vector<Step>& steps)
             break;
         }
     };
-    char name[kNameLength + 1];
-    std::memset(name, 'Z', sizeof name);
-    EXPECT_TRUE(harness::run([&] { enter_name(100, 80, 10, name, kNameLength); }));
+    harness::on_wait = [](int ticks) {
+        if (ticks == kShowTicks) harness::stop();
+    };
+    EXPECT_FALSE(harness::run(end_of_game));
     EXPECT_EQ(next, steps.size()) << "the entry ended before the last step";
-    return name;
+    EXPECT_EQ(hall_of_fame[0].score, 5);
+    return hiscore_name(hall_of_fame[0]).data();
 }
 
 struct NameEntryByPad : screen_test::ScreenTest {};
@@ -84,7 +92,8 @@ TEST_F(NameEntryByPad, ZK7TypedWithTheDPadEveryKeyEventSounding)
     // Each press after a place's first is a Backspace and a character: two
     // key events, two sounds; Right and South make none; Start is Enter.
     const int events = (1 + 15 * 2) + (1 + 10 * 2) + (1 + 4 * 2) + (1 + 7 * 2) + 1;
-    std::vector<const SAMPLE*> sounds(size_t(events), snd_posuv);
+    std::vector<const SAMPLE*> sounds{snd_hiscore};
+    sounds.insert(sounds.end(), size_t(events), snd_posuv);
     sounds.push_back(snd_vyber);
     EXPECT_EQ(screen_test::played(), sounds);
 }
@@ -122,6 +131,7 @@ TEST_F(NameEntryByPad, EachWayOfEnding)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         harness::reset();
+        hiscore_reset(hall_of_fame);
         EXPECT_EQ(enter(c.steps), c.name);
     }
 }
