@@ -76,8 +76,7 @@ const Option kOptions[] = {
      [](const std::string&, CommandLine& r) { return set(r, Setting::aspect, "yes"); }},
     {"no-aspect", nullptr, "square pixels",
      [](const std::string&, CommandLine& r) { return set(r, Setting::aspect, "no"); }},
-    {"scaling", "MODE", "in full screen: integer (whole scales) or fill (the largest size)",
-     scaling},
+    {"scaling", "MODE", "full screen at whole scales (integer) or filled (fill)", scaling},
     {"nosound", nullptr, "no sound effects",
      [](const std::string&, CommandLine& r) { return set(r, Setting::sound, "no"); }},
     {"nomusic", nullptr, "no music",
@@ -186,6 +185,8 @@ std::string help_text(const std::string& settings_path, const std::string& user_
         "  game          Left, Right move the base, Space fire, Esc end the game,\n"
         "                F1 255 lives, F2 another song\n"
         "  name entry    letters, Backspace, Enter; Esc enters \"Anonymous\"\n"
+        "  pad           as the arrows, Enter and Esc; Start pauses a game; in the name\n"
+        "                entry Up/Down change a letter, Right keeps it, Left erases\n"
         "\nFiles:\n"
         "  data          --data DIR, else $ZENTROK_DATA, else share/zentrok beside the\n"
         "                program's folder, the installed share/zentrok, the build\n"
