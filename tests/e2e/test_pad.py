@@ -50,18 +50,24 @@ class PadSession(GameTest):
         player.hold("dpdown", selected(FAME_ROW), "Hall of fame selected")
         player.hold("dpup", selected(GAME_ROW), "Game selected again")
 
+    def start_with_pad(self, xs, folder):
+        """The program on a hall of fame that a game of score 0 enters, with
+        the pad plugged in after start-up and moving the selection: its
+        player, whose inputs are the pad's, and the pad."""
+        write(score_path(folder), file_bytes(table_of(-1)))
+        fifo = os.path.join(folder, "pad.fifo")
+        os.mkfifo(fifo)
+        player = Player.start(self, xs, folder, ZENTROK_TEST_PAD_FIFO=fifo)
+        pad = Pad(fifo)
+        self.addCleanup(pad.close)
+        player.inputs = pad
+        self.plug_in(player, pad)
+        return player, pad
+
     def test_a_session_played_with_a_pad(self):
         with XSession() as xs, GameFolder() as folder:
-            write(score_path(folder), file_bytes(table_of(-1)))  # a game that scores 0 enters it
-            fifo = os.path.join(folder, "pad.fifo")
-            os.mkfifo(fifo)
-            player = Player.start(self, xs, folder, ZENTROK_TEST_PAD_FIFO=fifo)
-
             # Plugged in after start-up; the D-pad moves the selection.
-            pad = Pad(fifo)
-            self.addCleanup(pad.close)
-            player.inputs = pad
-            self.plug_in(player, pad)
+            player, pad = self.start_with_pad(xs, folder)
 
             # The south button is Enter in the menu: a game.
             game = player.to_game()
@@ -109,17 +115,9 @@ class PadSession(GameTest):
             self.assertEqual(saved[11:21], b"Anonymous\0")
             self.assertEqual(struct.unpack("<i", saved[27:31])[0], -1)
 
-
     def test_start_pauses_and_a_name_typed_with_the_pad(self):
         with XSession() as xs, GameFolder() as folder:
-            write(score_path(folder), file_bytes(table_of(-1)))  # a game that scores 0 enters it
-            fifo = os.path.join(folder, "pad.fifo")
-            os.mkfifo(fifo)
-            player = Player.start(self, xs, folder, ZENTROK_TEST_PAD_FIFO=fifo)
-            pad = Pad(fifo)
-            self.addCleanup(pad.close)
-            player.inputs = pad
-            self.plug_in(player, pad)
+            player, pad = self.start_with_pad(xs, folder)
             player.to_game()
 
             # Start pauses the game: the picture stays, dimmed, with PAUSED.
