@@ -4,6 +4,7 @@
 #include "platform/allegro_x11/window.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/allegro_x11/keyboard_hooks_allegro.h"
 #include "platform/allegro_x11/x11_driver.h"
@@ -14,7 +15,10 @@
 #include "platform/internal/clock/tick_clock.h"
 #include "platform/internal/display/palette_fade.h"
 #include "platform/internal/display/presenter.h"
+#include "platform/internal/display/window_resize.h"
 #include "platform/internal/display/window_scale.h"
+#include "platform/internal/display/window_title.h"
+#include "platform/replay/replay_session.h"
 #include "platform/settings/registry.h"
 #include "platform/time/quit_request.h"
 
@@ -46,10 +50,18 @@ void show_palette(const RGB* p)
 
 void on_close_button() { request_quit(); }
 
+// Whether a fullscreen picture fills the desktop (scaling = fill) rather
+// than taking the largest whole scale.
+bool fill_fullscreen()
+{
+    return setting_choice(Setting::scaling) ==
+           choice_index(setting_info(Setting::scaling).choices, "fill");
+}
+
 // Opens the window's screen at width x height, or opens it anew at another
 // size (the library keeps its one window and resizes it), and lays the
-// picture out in it at `scale`, starting from black.
-bool open_screen(int width, int height, int scale)
+// picture out in it at `scale`, or filling it, starting from black.
+bool open_screen(int width, int height, int scale, bool fill = false)
 {
     if (real_screen) {
         screen = real_screen;  // the library destroys what `screen` points to
@@ -72,10 +84,14 @@ bool open_screen(int width, int height, int scale)
     // call; without it the picture is drawn into a copy and blitted.
     frame = x11_update_window(0, 0) ? real_screen
                                     : create_bitmap_ex(32, real_screen->w, real_screen->h);
-    presenter_start(presenter, frame, picture_w, picture_h, scale, aspect);
+    presenter_start(presenter, frame, picture_w, picture_h,
+                    fill ? layout_fill(picture_w, picture_h, aspect, width, height)
+                         : layout_picture(picture_w, picture_h, scale, aspect, width, height));
     presenter_set_palette(presenter, current_palette);
     screen = game_screen;
     window_present();  // black, where the picture does not cover the window
+    // The player may resize it, down to the picture at scale 1.
+    x11_allow_resize(picture_w, picture_height(picture_h, 1, aspect));
     return true;
 }
 
@@ -95,7 +111,7 @@ void set_fullscreen(bool on)
     if (get_desktop_resolution(&desk_w, &desk_h) != 0 || desk_w <= 0) return;
     if (on) {
         int s = largest_scale(picture_w, picture_h, aspect, desk_w, desk_h);
-        if (!open_screen(desk_w, desk_h, s)) {
+        if (!open_screen(desk_w, desk_h, s, fill_fullscreen())) {
             open_window();  // the size that worked before
             return;
         }
@@ -145,6 +161,22 @@ void window_toggle_fullscreen_on_request()
     setting_store(Setting::fullscreen, fullscreen ? "yes" : "no");
 }
 
+void window_resize_on_request()
+{
+    const auto given = x11_resizes().settled(monotonic_ns());
+    if (!given || fullscreen || !real_screen) return;
+    if (*given == WindowSize{real_screen->w, real_screen->h}) return;  // a size of our own
+    const ResizedWindow r = resized_window(picture_w, picture_h, aspect, *given);
+    const WindowSize before{real_screen->w, real_screen->h};
+    if (!open_screen(r.size.w, r.size.h, r.scale)) {
+        open_screen(before.w, before.h, window_scale);  // the size that worked
+        return;
+    }
+    if (r.scale == window_scale) return;
+    window_scale = r.scale;
+    setting_store(Setting::scale, std::to_string(r.scale));
+}
+
 int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
 {
     // A window, never a mode switch or a keyboard grab.
@@ -154,7 +186,8 @@ int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
     picture_h = h;
     aspect = setting_yes(Setting::aspect);
     int fit = choose_window_scale(w, picture_height(h, 1, aspect), desk_w, desk_h);
-    set_window_title("Zentrok");
+    set_window_title(window_title(replay_watched()).c_str());
+    x11_set_class(kWindowInstance, kWindowClass);
     game_screen = create_bitmap_ex(8, w, h);
     clear_bitmap(game_screen);
     // The chosen scale, or the largest below it that the desktop takes.
