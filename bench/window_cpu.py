@@ -2,7 +2,10 @@
 """The window's cost: the real binary under Xvfb, the whole process's CPU
 share (utime + stime over MEASURE seconds) in the title menu and in a game at
 1x to 4x, beside a bare Allegro X11 program that only sleeps 26.82 ms a
-frame, all in one run. Each figure is measured ROUNDS times; the table shows
+frame, all in one run; then fullscreen on a 1920x1080 desktop with the 4:3
+aspect, the picture at the largest whole scale (scaling = integer, 1280x960)
+beside the picture filled (scaling = fill, 1440x1080), the game's share and
+the X server's. Each figure is measured ROUNDS times; the table shows
 the median and the spread. Other load on the machine disturbs the figures:
 run it on a quiet machine, under nice if you must.
 
@@ -63,6 +66,33 @@ def zentrok(binary, scale):
     return menu, game
 
 
+def fullscreen(binary, scaling):
+    """Game and X server shares in a game, fullscreen on 1920x1080 (F1 keeps
+    the game alive)."""
+    with XSession("1920x1080x24") as xs, GameFolder() as folder:
+        proc = subprocess.Popen([binary, "--fullscreen", "--aspect", "--scaling", scaling],
+                                cwd=folder, env=game_env(xs.env, folder),
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        try:
+            xs.wait_for(lambda: xs.windows() != [], 30)
+            (window,) = xs.windows()
+            xs.wait_for(lambda: xs.geometry(window) == (1920, 1080), 30)
+            xs.run(["xdotool", "windowactivate", "--sync", str(window)])
+            time.sleep(2)
+            xs.key("Return")
+            time.sleep(1.5)
+            xs.key("F1")
+            server = xs.procs[0].pid
+            c0, s0, t0 = cpu_seconds(proc.pid), cpu_seconds(server), time.monotonic()
+            time.sleep(MEASURE)
+            c1, s1, t1 = cpu_seconds(proc.pid), cpu_seconds(server), time.monotonic()
+        finally:
+            proc.kill()
+            proc.wait()
+    return 100.0 * (c1 - c0) / (t1 - t0), 100.0 * (s1 - s0) / (t1 - t0)
+
+
 def reference(binary):
     with XSession(DESKTOPS[3]) as xs:
         proc = subprocess.Popen([binary], env=xs.env, stdout=subprocess.DEVNULL,
@@ -85,18 +115,30 @@ def main():
     xsession.DATA_DIR = os.path.abspath(data)
     rows = {s: ([], []) for s in DESKTOPS}
     refs = []
+    scalings = {"integer": ([], []), "fill": ([], [])}
     for _ in range(ROUNDS):
         refs.append(reference(ref))
         for s in DESKTOPS:
             menu, game = zentrok(binary, s)
             rows[s][0].append(menu)
             rows[s][1].append(game)
+        for scaling, (games, servers) in scalings.items():
+            game, server = fullscreen(binary, scaling)
+            games.append(game)
+            servers.append(server)
     print("CPU share of one core, %% (median, min-max of %d rounds of %.0f s)" % (ROUNDS, MEASURE))
     print("| scale | title menu | game |")
     print("|---|---|---|")
     for s in DESKTOPS:
         print("| %dx | %s | %s |" % (s, cell(rows[s][0]), cell(rows[s][1])))
     print("| reference (sleeps 26.82 ms a frame) | %s | |" % cell(refs))
+    print()
+    print("Fullscreen 1920x1080, 4:3, in a game: CPU share of one core, %")
+    print("| scaling | picture | game | X server |")
+    print("|---|---|---|---|")
+    for scaling, size in (("integer", "1280x960"), ("fill", "1440x1080")):
+        games, servers = scalings[scaling]
+        print("| %s | %s | %s | %s |" % (scaling, size, cell(games), cell(servers)))
 
 
 if __name__ == "__main__":

@@ -46,6 +46,14 @@ std::string scale(const std::string& value, CommandLine& run)
     return set(run, Setting::scale, std::to_string(n));
 }
 
+std::string scaling(const std::string& value, CommandLine& run)
+{
+    const SettingInfo& s = setting_info(Setting::scaling);
+    if (choice_index(s.choices, value) >= 0) return set(run, Setting::scaling, value);
+    std::string listed = setting_values_text(s);  // "integer / fill"
+    return listed.replace(listed.find(" / "), 3, " or ");
+}
+
 std::string data(const std::string& value, CommandLine& run)
 {
     struct stat st {};
@@ -71,6 +79,7 @@ const Option kOptions[] = {
      [](const std::string&, CommandLine& r) { return set(r, Setting::aspect, "yes"); }},
     {"no-aspect", nullptr, "square pixels",
      [](const std::string&, CommandLine& r) { return set(r, Setting::aspect, "no"); }},
+    {"scaling", "MODE", "full screen at whole scales (integer) or filled (fill)", scaling},
     {"nosound", nullptr, "no sound effects",
      [](const std::string&, CommandLine& r) { return set(r, Setting::sound, "no"); }},
     {"nomusic", nullptr, "no music",
@@ -205,13 +214,14 @@ std::string help_text(const std::string& settings_path, const std::string& user_
         "  game          Left, Right move the base, Space fire, Esc end the game,\n"
         "                F1 255 lives, F2 another song, P or Pause pause (P, Pause or\n"
         "                Esc go on, O or F10 options)\n"
-        "                [D-pad or left stick move, A fire, Back end the game (in\n"
-        "                a pause: go on), Y options in a pause]\n"
+        "                [D-pad or left stick move, A fire, Start pause (and go on),\n"
+        "                Back end the game (in a pause: go on), Y options in a pause]\n"
         "  options       Up/Down choose, Left/Right change, Enter act (a key setting\n"
         "                takes the next key you press), Esc leave\n"
         "                [D-pad or left stick, A or Start act, Back leave]\n"
         "  name entry    letters, Backspace, Enter; Esc enters \"Anonymous\"\n"
-        "                [A or Start Enter, Back Esc]\n"
+        "                [Up/Down change a letter, Right or A keep it, Left or X erase,\n"
+        "                Start Enter, Back Esc]\n"
         "  game over, hall of fame\n"
         "                any key goes on [any button]\n"
         "  anywhere      Alt+Enter or F11 switch between a window and full screen\n"

@@ -4,8 +4,10 @@
 #include "platform/allegro_x11/window.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/allegro_x11/keyboard_hooks_allegro.h"
+#include "platform/allegro_x11/window_reopen.h"
 #include "platform/allegro_x11/x11_driver.h"
 #include "platform/allegro_x11/x11_input.h"
 #include "platform/allegro_x11/x11_window_hints.h"
@@ -15,23 +17,26 @@
 #include "platform/internal/display/notice_present.h"
 #include "platform/internal/display/palette_fade.h"
 #include "platform/internal/display/presenter.h"
+#include "platform/internal/display/window_resize.h"
 #include "platform/internal/display/window_scale.h"
+#include "platform/internal/display/window_title.h"
+#include "platform/replay/replay_session.h"
 #include "platform/screen_tag.h"
 #include "platform/settings/registry.h"
-#include "platform/time/game_pause.h"
 #include "platform/time/quit_request.h"
 
 namespace {
 BITMAP* real_screen = nullptr;  // the window's screen, at the desktop's depth
 BITMAP* game_screen = nullptr;  // what the game calls screen, 320x200
 BITMAP* frame = nullptr;        // the presenter's target: real_screen, or a copy of it
-NoticeCanvas notice_canvas;     // game_screen with the notices over it
 Presenter presenter;
 PALETTE current_palette;
 int picture_w = 0, picture_h = 0;  // the game's picture, 320x200
 bool aspect = false;               // shown 4:3, 1.2 times as tall
 int window_scale = 1;              // the window's scale (fullscreen has its own)
 bool fullscreen = false;
+bool filling = false;        // the fullscreen picture fills the desktop (scaling = fill)
+NoticeCanvas notice_canvas;  // game_screen with the notices over it
 
 void send_rows(RowBand band)
 {
@@ -50,10 +55,18 @@ void show_palette(const RGB* p)
 
 void on_close_button() { request_quit(); }
 
+// Whether a fullscreen picture fills the desktop (scaling = fill) rather
+// than taking the largest whole scale.
+bool fill_fullscreen()
+{
+    return setting_choice(Setting::scaling) ==
+           choice_index(setting_info(Setting::scaling).choices, "fill");
+}
+
 // Opens the window's screen at width x height, or opens it anew at another
 // size (the library keeps its one window and resizes it), and lays the
-// picture out in it at `scale`, starting from black.
-bool open_screen(int width, int height, int scale)
+// picture out in it at `scale`, or filling it, starting from black.
+bool open_screen(int width, int height, int scale, bool fill = false)
 {
     if (real_screen) {
         screen = real_screen;  // the library destroys what `screen` points to
@@ -76,10 +89,14 @@ bool open_screen(int width, int height, int scale)
     // call; without it the picture is drawn into a copy and blitted.
     frame = x11_update_window(0, 0) ? real_screen
                                     : create_bitmap_ex(32, real_screen->w, real_screen->h);
-    presenter_start(presenter, frame, picture_w, picture_h, scale, aspect);
+    presenter_start(presenter, frame, picture_w, picture_h,
+                    fill ? layout_fill(picture_w, picture_h, aspect, width, height)
+                         : layout_picture(picture_w, picture_h, scale, aspect, width, height));
     presenter_set_palette(presenter, current_palette);
     screen = game_screen;
     window_present();  // black, where the picture does not cover the window
+    // The player may resize it, down to the picture at scale 1.
+    x11_allow_resize(picture_w, picture_height(picture_h, 1, aspect));
     return true;
 }
 
@@ -90,40 +107,18 @@ bool open_window()
                        window_scale);
 }
 
-// The window as large as the desktop, the picture at the largest whole scale
-// that fits, centred on black, in the window manager's fullscreen state.
+// The window as large as the desktop, in the window manager's fullscreen
+// state: the picture at the largest whole scale that fits, centred on black,
+// or filling it.
 bool open_fullscreen()
 {
     int desk_w = 0, desk_h = 0;
     if (get_desktop_resolution(&desk_w, &desk_h) != 0 || desk_w <= 0) return false;
     int s = largest_scale(picture_w, picture_h, aspect, desk_w, desk_h);
-    if (!open_screen(desk_w, desk_h, s)) return false;
+    filling = fill_fullscreen();
+    if (!open_screen(desk_w, desk_h, s, filling)) return false;
     x11_request_fullscreen(true);
     return true;
-}
-
-// Opening the window anew unmaps it and maps it again, and the focus leaves
-// it on the way: a window manager gives it back, without one nobody does.
-// The events of that are taken here, and a window that had the focus gets it
-// back (or kFocusBackNs goes by), so that the pause never takes the remap for
-// the player leaving the game.
-constexpr int64_t kFocusBackNs = 1000 * 1000 * 1000;
-constexpr int64_t kFocusLookNs = 5 * 1000 * 1000;
-
-template <typename Open>
-void reopen(Open open)
-{
-    const bool had_focus = pause_window_focused();
-    pause_window_reopening(true);
-    open();
-    const int64_t until = monotonic_ns() + kFocusBackNs;
-    for (;;) {
-        x11_input_now();
-        if (!had_focus || pause_window_focused() || monotonic_ns() >= until) break;
-        x11_take_focus_back();
-        sleep_until_ns(monotonic_ns() + kFocusLookNs);
-    }
-    pause_window_reopening(false);
 }
 
 // Into or out of fullscreen; a fullscreen that cannot open leaves the window
@@ -132,7 +127,7 @@ void set_fullscreen(bool on)
 {
     int desk_w = 0, desk_h = 0;
     if (get_desktop_resolution(&desk_w, &desk_h) != 0 || desk_w <= 0) return;
-    reopen([on] {
+    reopen_keeping_focus([on] {
         if (on) {
             if (!open_fullscreen()) {
                 open_window();
@@ -163,7 +158,8 @@ bool open_first(int w, int h, bool in_4_3, bool scale_from_settings)
     picture_h = h;
     aspect = in_4_3;
     const int fit = fitting_scale();
-    set_window_title("Zentrok");
+    set_window_title(window_title(replay_watched()).c_str());
+    x11_set_class(kWindowInstance, kWindowClass);
     game_screen = create_bitmap_ex(8, w, h);
     clear_bitmap(game_screen);
     window_scale = scale_from_settings ? setting_number(Setting::scale, fit) : fit;
@@ -180,21 +176,23 @@ bool open_first(int w, int h, bool in_4_3, bool scale_from_settings)
     return true;
 }
 
-// Fullscreen, scale and aspect as the settings say now (the options screen
-// changed one): the window opens anew only when what it shows changes.
+// Fullscreen, scale, aspect and scaling as the settings say now (the options
+// screen changed one): the window opens anew only when what it shows changes.
 void follow_display_settings()
 {
-    const bool want_aspect = setting_yes(Setting::aspect);
     const bool want_fullscreen = setting_yes(Setting::fullscreen);
-    const bool aspect_changed = want_aspect != aspect;
-    aspect = want_aspect;
+    const bool aspect_changed = setting_yes(Setting::aspect) != aspect;
+    aspect = setting_yes(Setting::aspect);
     const int want_scale = setting_number(Setting::scale, fitting_scale());
     const bool scale_changed = want_scale != window_scale;
     window_scale = want_scale;
+    const bool fill_changed = fill_fullscreen() != filling;
     if (want_fullscreen != fullscreen)
         set_fullscreen(want_fullscreen);
-    else if (aspect_changed || (scale_changed && !fullscreen))
-        reopen([] { fullscreen ? open_fullscreen() : open_window(); });
+    else if (fullscreen && (aspect_changed || fill_changed))
+        reopen_keeping_focus([] { open_fullscreen(); });
+    else if (!fullscreen && (aspect_changed || scale_changed))
+        reopen_keeping_focus([] { open_window(); });
 }
 
 void sleep_until_due(int64_t due)
@@ -215,6 +213,7 @@ void fade_to(const RGB* from, const RGB* to, int speed)
 void window_present()
 {
     if (!real_screen) return;
+    // The notices go over the picture shown, never into the game's screen.
     send_rows(present_with_notices(presenter, game_screen, notice_canvas, current_palette,
                                    current_screen(), monotonic_ns()));
 }
@@ -237,6 +236,23 @@ void window_toggle_fullscreen_on_request()
     setting_store(Setting::fullscreen, fullscreen ? "yes" : "no");
 }
 
+void window_resize_on_request()
+{
+    const auto given = x11_resizes().settled(monotonic_ns());
+    if (!given || fullscreen || !real_screen) return;
+    if (*given == WindowSize{real_screen->w, real_screen->h}) return;  // a size of our own
+    const ResizedWindow r = resized_window(picture_w, picture_h, aspect, *given);
+    const WindowSize before{real_screen->w, real_screen->h};
+    bool opened = false;
+    reopen_keeping_focus([&] {
+        opened = open_screen(r.size.w, r.size.h, r.scale);
+        if (!opened) open_screen(before.w, before.h, window_scale);  // the size that worked
+    });
+    if (!opened || r.scale == window_scale) return;
+    window_scale = r.scale;
+    setting_store(Setting::scale, std::to_string(r.scale));
+}
+
 bool window_open_plain(int w, int h) { return open_first(w, h, false, false); }
 
 int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
@@ -244,7 +260,7 @@ int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
     // A window, never a mode switch or a keyboard grab.
     if (!open_first(w, h, setting_yes(Setting::aspect), true)) return -1;
     if (setting_yes(Setting::fullscreen)) set_fullscreen(true);
-    for (Setting s : {Setting::fullscreen, Setting::scale, Setting::aspect})
+    for (Setting s : {Setting::fullscreen, Setting::scale, Setting::aspect, Setting::scaling})
         setting_watch(s, follow_display_settings);
     return 0;
 }

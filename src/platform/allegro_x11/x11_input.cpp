@@ -8,6 +8,7 @@
 #include "platform/allegro_x11/x11_driver.h"
 #include "platform/allegro_x11/x11_driver_state.h"
 #include "platform/backend.h"
+#include "platform/internal/clock/tick_clock.h"
 
 namespace {
 void (*library_input)() = nullptr;  // the library's own handler
@@ -23,6 +24,28 @@ bool is_hotkey(XKeyEvent& e)
     KeySym sym = XLookupKeysym(&e, 0);
     if (sym == XK_F11) return true;
     return (sym == XK_Return || sym == XK_KP_Enter) && (e.state & Mod1Mask);
+}
+
+ResizeWatch resizes;
+
+// The managed window's new sizes. The drawing window inside it reports its
+// own, which the library made, and is left alone.
+Bool take_resize(Display*, XEvent* ev, XPointer)
+{
+    if (ev->type != ConfigureNotify) return False;
+    XwinHead* x = x11_driver_state();
+    return x && ev->xconfigure.window != x->window;
+}
+
+void take_resizes(Display* d)
+{
+    XEvent ev;
+    bool any = false;
+    while (XCheckIfEvent(d, &ev, take_resize, nullptr)) {
+        resizes.seen({ev.xconfigure.width, ev.xconfigure.height}, monotonic_ns());
+        any = true;
+    }
+    if (any) wake_waiting_loop();
 }
 
 Bool take_hotkey(Display*, XEvent* ev, XPointer)
@@ -61,6 +84,7 @@ void quiet_input()
     // Sends what is buffered and reads what the socket holds, without a round trip.
     if (XEventsQueued(x->display, QueuedAfterFlush) == 0) return;
     take_hotkeys(x->display);
+    take_resizes(x->display);
     library_input();
 }
 
@@ -84,3 +108,5 @@ void x11_quiet_input_handler()
 int x11_take_fullscreen_presses() { return fullscreen_presses.exchange(0); }
 
 void x11_input_now() { x11_locked(input_after_round_trip, nullptr); }
+
+ResizeWatch& x11_resizes() { return resizes; }

@@ -3,8 +3,11 @@
 // is set (xwin.c, _xwin_handle_input). Its own handler,
 // _xwin_private_handle_input, begins with an XSync round trip, then reads and
 // dispatches the queued events; ours calls it only when an event waits, and
-// takes the fullscreen hotkeys out of the queue first.
+// takes the fullscreen hotkeys and the window manager's resizes (which the
+// library's handler does nothing with) out of the queue first.
 #pragma once
+
+#include "platform/internal/display/window_resize.h"
 
 // From the graphics mode on: the X input callback reads the events only when
 // one is waiting, so the usual 10 ms pass makes no X round trip. Without the
@@ -21,3 +24,7 @@ int x11_take_fullscreen_presses();
 // has sent for the requests made so far (a round trip first), as the input
 // callback would on its next pass.
 void x11_input_now();
+
+// The sizes the window manager gave the managed window (ConfigureNotify), as
+// the input callback takes them. Without the input callback there are none.
+ResizeWatch& x11_resizes();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/internal/display/fill_scaler.h"
 #include "rules/colour.h"
 
 namespace {
@@ -15,8 +16,13 @@ uint32_t window_pixel(const RGB& c)
 
 void presenter_start(Presenter& p, BITMAP* target, int w, int h, int scale, bool aspect)
 {
+    presenter_start(p, target, w, h, layout_picture(w, h, scale, aspect, target->w, target->h));
+}
+
+void presenter_start(Presenter& p, BITMAP* target, int w, int h, const PictureLayout& layout)
+{
     p.target = target;
-    p.layout = layout_picture(w, h, scale, aspect, target->w, target->h);
+    p.layout = layout;
     p.shown.assign(size_t(w) * size_t(h), 0);
     presenter_set_palette(p, black_palette);
     clear_to_color(target, int(window_pixel(black_palette[0])));
@@ -46,7 +52,7 @@ RowBand presenter_present(Presenter& p, const BITMAP* src)
             std::memcpy(&p.shown[size_t(end) * size_t(w)], lines[end], size_t(w));
             ++end;
         }
-        scale_rows(lines, w, y, end, p.lut, p.layout, dst);
+        (p.layout.fill ? fill_rows : scale_rows)(lines, w, y, end, p.lut, p.layout, dst);
         if (first == h) first = y;
         last = end - 1;
         y = end - 1;
@@ -56,7 +62,7 @@ RowBand presenter_present(Presenter& p, const BITMAP* src)
         band = {0, p.target->h};
     } else if (last >= first) {
         band = {p.layout.y0 + p.layout.row_top[size_t(first)],
-                p.layout.y0 + p.layout.row_top[size_t(last) + 1]};
+                p.layout.y0 + picture_rows_end(p.layout, last + 1)};
     }
     p.every_row = p.whole_window = false;
     return band;
