@@ -138,3 +138,24 @@ TEST_F(OptionsScreen, OAndF10OpenItFromTheTitleMenuWhichGoesOnWithItsSelection)
         EXPECT_EQ(shown, (std::vector<int>{0, 0, 1, 1, 1})) << "the menu went on where it was";
     }
 }
+
+TEST_F(OptionsScreen, AKeySettingTakesTheNextKeyThatGoesDownEvenOneWithoutACharacter)
+{
+    static const std::array<SettingInfo, 1> kKeys = {{
+        key_setting(Setting::key_left, "key_left", KEY_LEFT, "moves left", !kRestart),
+    }};
+    // Enter asks for the key; Left Ctrl, which the key buffer never gets, is
+    // taken from the key states; Esc then leaves.
+    int step = 0;
+    harness::on_tick = [&step](long) {
+        if (harness::keys_waiting() > 0) return;
+        if (step == 0) harness::press(KEY_ENTER, 13);
+        if (step == 10) key[KEY_LCONTROL] = -1;
+        if (step == 20) key[KEY_LCONTROL] = 0;
+        if (step == 30) harness::press(KEY_ESC, 27);
+        ++step;
+    };
+    ASSERT_TRUE(harness::run([] { show_options(kKeys.data(), kKeys.size()); }));
+    EXPECT_EQ(setting_value("key_left"), "lctrl");
+    EXPECT_EQ(text_of(cfg), "# mine\nkey_left = lctrl\n");
+}
