@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/console.h"
 #include "platform/files/datafile_check.h"
 #include "platform/files/dos_names.h"
 #include "platform/internal/input/keyboard_rules.h"
@@ -54,7 +55,8 @@ void z312_clear_keybuf()
 
 int z312_readkey()
 {
-    if (!backend_has_window()) return terminal_wait_key();
+    if (!backend_has_window())
+        return console_on_terminal() ? terminal_wait_key() : backend_console_key();
     while (!keypressed()) wait_pass();
     return readkey();
 }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/internal/display/text_screen.h"
+
 namespace {
 // Text-mode colours are IRGB with blue in bit 0; ANSI numbers its eight
 // colours with red in bit 0. Index: text-mode colour 0-7, value: ANSI colour.
@@ -76,10 +78,16 @@ void emit_colours()
 }
 }  // namespace
 
+namespace {
+// The colours as the text screen keeps them.
+unsigned char attribute() { return static_cast<unsigned char>(text_color | background_color << 4); }
+}  // namespace
+
 void clrscr()
 {
     // The erase fills with the current background, as the text-mode clear does.
     emit("\x1b[2J\x1b[H");
+    text_screen_clear(attribute());
 }
 
 void textcolor(int color)
@@ -96,6 +104,7 @@ void textbackground(int color)
 
 void cprintf(const char* text)
 {
+    text_screen_write(text, attribute());
     // Characters 128-255 (the shading blocks of the closing screen) are code
     // page 437; the terminal gets them in UTF-8.
     const char* run = text;
@@ -110,3 +119,5 @@ void cprintf(const char* text)
 }
 
 void console_capture(std::string* sink) { capture = sink; }
+
+bool console_on_terminal() { return isatty(STDOUT_FILENO) && isatty(STDERR_FILENO); }

@@ -1,6 +1,7 @@
 // The text console of the start-up log and the closing screen, on the
 // terminal: the colour calls become ANSI SGR sequences, text goes out at the
-// cursor unchanged (line ends are the caller's, always "\r\n").
+// cursor unchanged (line ends are the caller's, always "\r\n"). The same
+// output is kept as a text-mode screen (internal/display/text_screen.h).
 #pragma once
 
 #include <string>
@@ -12,6 +13,11 @@ void textcolor(int color);
 void textbackground(int color);
 // Writes the text at the cursor in the current colours.
 void cprintf(const char* text);
+
+// Whether the player can read the console: standard output and standard
+// error both go to a terminal. A program started from a desktop menu has
+// none; its failed start-up then shows the console's screen in a window.
+bool console_on_terminal();
 
 // Tests read the console: while a capture is set, output is appended to it
 // instead of going to standard output.

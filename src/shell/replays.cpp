@@ -12,6 +12,7 @@
 #include "hiscore/hiscore.h"
 #include "platform/files/file_write.h"
 #include "platform/files/user_files.h"
+#include "platform/overlay/notices.h"
 #include "platform/replay/replay_session.h"
 #include "platform/settings/registry.h"
 #include "shell/startup.h"
@@ -60,6 +61,7 @@ void save_finished_game(REPLAY& r)
     fs::path path = folder / replay_file_name(r);
     if (!replay_write_file(path.string(), r)) {
         std::fprintf(stderr, "zentrok: could not write the replay %s\n", path.c_str());
+        notice_post("Replay not saved: " + path.string());
         return;
     }
     replay_prune(folder.string());

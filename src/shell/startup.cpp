@@ -4,6 +4,8 @@
 
 #include "hiscore/hiscore.h"
 #include "platform/console.h"
+#include "options/options_screen.h"
+#include "platform/overlay/overlay_font.h"
 #include "platform/time/game_pause.h"
 #include "shell/resources.h"
 #include "shell/screen_size.h"
@@ -112,8 +114,10 @@ void start_graphics_phase()
     clear(buffer);
     draw_target = buffer;
     text_mode(-1);
-    // The pause writes "PAUSED" in the game's small font.
-    set_pause_font([] { return static_cast<const FONT*>(font_small); });
+    // The pause and the notices write in the game's small font.
+    set_overlay_font([] { return static_cast<const FONT*>(font_small); });
+    // O or F10 in a pause opens the options screen over it.
+    set_pause_options([] { show_options(); });
 }
 
 void shutdown_game()

@@ -3,6 +3,7 @@
 #include "game/game.h"
 #include "hiscore/hall_of_fame_screen.h"
 #include "hiscore/hiscore.h"
+#include "options/options_screen.h"
 #include "platform/allegro312.h"
 #include "platform/screen_tag.h"
 #include "shell/menu_animation.h"
@@ -12,6 +13,7 @@
 #include "shell/sound_effect.h"
 #include "shell/startup.h"
 #include "shell/tick_timer.h"
+#include "rules/keys.h"
 
 namespace {
 constexpr int kFrameTicks = 10;      // 37.29 menu frames a second at most
@@ -72,6 +74,9 @@ void title_menu()
             start = true;
         }
         if (key[KEY_TAB]) show_hall_of_fame(hall_of_fame);
+        // The options screen, over the menu: it gives the menu's picture
+        // back, faded in, and releases every key.
+        if (key[kOptionsKeys[0]] || key[kOptionsKeys[1]]) show_options();
         if ((key[KEY_UP] || key[KEY_LEFT]) && selection > kMenuGame) {
             --selection;
             play_sound_effect(snd_posuv);

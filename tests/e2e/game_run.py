@@ -12,6 +12,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import time
 import unittest
 
 from xsession import BINARY, game_env
@@ -27,7 +28,7 @@ class Game:
     """One run of the program (or of argv_prefix + the program)."""
 
     def __init__(self, test, xs, args=(), cwd=None, env=None, argv_prefix=(), binary=None,
-                 stdin=subprocess.DEVNULL, stdout=None):
+                 stdin=subprocess.DEVNULL, stdout=None, stderr=None):
         self.test, self.xs = test, xs
         self.dir = tempfile.mkdtemp(prefix="zentrok-run-")
         self.out_path = os.path.join(self.dir, "console.txt")
@@ -35,7 +36,8 @@ class Game:
         self.argv = list(argv_prefix) + [binary or BINARY] + list(args)
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
             self.proc = subprocess.Popen(self.argv, cwd=cwd, env=env, stdin=stdin,
-                                         stdout=out if stdout is None else stdout, stderr=err)
+                                         stdout=out if stdout is None else stdout,
+                                         stderr=err if stderr is None else stderr)
         self.window = None
         test.runs.append(self)
 
@@ -107,10 +109,28 @@ class GameTest(unittest.TestCase):
         return game
 
     def run_to_end(self, xs, args=(), folder=None, timeout=300, **kw):
-        """A run that ends by itself (a failed start-up, a refused option)."""
+        """A run that ends by itself (a refused option), or a failed start-up,
+        which with no terminal (as here) shows its log in a window until a
+        key: a key is pressed there."""
         game = self.start(xs, args, folder, **kw)
+        if xs is not None:
+            xs.wait_for(lambda: game.poll() is not None or xs.windows() != [], timeout, 0.1)
+            if game.poll() is None and xs.windows():
+                self.answer_log_window(game, timeout)
         game.wait(timeout)
         return game
+
+    def answer_log_window(self, game, timeout=300):
+        """The key that the window of a failed start-up's log waits for,
+        pressed until the program ends (a slow one may not have read it yet)."""
+        xs = game.xs
+        end = time.monotonic() + timeout
+        while game.poll() is None and time.monotonic() < end:
+            windows = xs.windows()
+            if windows:
+                xs.run(["xdotool", "windowfocus", "--sync", str(windows[0])])
+                xs.key("Return")
+            xs.wait_for(lambda: game.poll() is not None, 2, 0.1)
 
     def keep_text(self, name, text):
         """Text the test read itself (a terminal's output), for the evidence."""

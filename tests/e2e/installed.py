@@ -41,8 +41,9 @@ def player_env(xs_env, home):
 
 
 def run_once(test, xs, binary, cwd, env, args=(), until=None, timeout=60):
-    """Starts the game, waits for its window (none when the start-up
-    failed), then until until() holds when given, and ends it with SIGTERM.
+    """Starts the game, waits for its window (with no terminal, as here, a
+    failed start-up opens one that shows its log), then until until() holds
+    when given, and ends it with SIGTERM.
     Returns (status, stdout, stderr, window seen)."""
     game = Game(test, xs, args, cwd=cwd, env=env, binary=binary)
     seen = xs.wait_for(lambda: xs.windows() != [] or game.poll() is not None, WINDOW_TIMEOUT, 0.1)

@@ -51,6 +51,13 @@ def screen_of(picture):
     return "between"
 
 
+def notice_shown(picture):
+    """A notice over the title menu (src/platform/overlay/notices.h): its
+    box's frame, drawn straight across near the top."""
+    row = [picture.pixel(x, 4) for x in range(8, 312)]
+    return len(set(row)) == 1 and row[0] != (0, 0, 0)
+
+
 def on(*screens):
     return lambda picture: screen_of(picture) in screens
 
@@ -146,6 +153,17 @@ class Player:
                     argv_prefix=argv_prefix)
         player = cls(test, game)
         player.at_menu()
+        return player
+
+    @classmethod
+    def start_with_pad(cls, test, xs, folder, **kw):
+        """As start, with the program's test pad on a FIFO in the folder and
+        the player's inputs that pad's, not plugged in yet (send "attach")."""
+        fifo = os.path.join(folder, "pad.fifo")
+        os.mkfifo(fifo)
+        player = cls.start(test, xs, folder, ZENTROK_TEST_PAD_FIFO=fifo, **kw)
+        player.inputs = Pad(fifo)
+        test.addCleanup(player.inputs.close)
         return player
 
     # ---- looking -------------------------------------------------------------------

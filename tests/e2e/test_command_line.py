@@ -165,8 +165,8 @@ class Effects(GameTest):
             env = game_env(xs.env, folder)
             # --data wins over ZENTROK_DATA; each is used even when it lacks files.
             status, out, _, window = run_once(self, xs, BINARY, "/", env, ["--data", partial])
-            self.assertFalse(window)
             self.assertIn("ZENTROK1.DAT not FOUND !", out)
+            self.assertTrue(window, "with no terminal, the log's window")
             status, out, _, window = run_once(self, xs, BINARY, "/", dict(env, ZENTROK_DATA=partial))
             self.assertIn("ZENTROK1.DAT not FOUND !", out)
             rel = os.path.relpath(folder, os.path.dirname(partial))

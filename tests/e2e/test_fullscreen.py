@@ -2,20 +2,28 @@
 window and the manager's fullscreen state, the picture at the largest whole
 scale centred on black; the menu never sees that Enter; the choice is kept
 in the player's settings; a close request in fullscreen still ends through
-the normal shutdown. And the scale and 4:3 options' window sizes."""
+the normal shutdown. In a game, with a window manager and without, a toggle
+never pauses, and a pause after any number of toggles shows the game's own
+colours dimmed, as before the first. And the scale and 4:3 options' window
+sizes."""
 
 import os
 import subprocess
 import unittest
 
 from game_run import GameTest
-from player import PAL, Player, on
+from player import LIVES, PAL, STATUS_LINE, Player, on
 from test_failed_startup import CLOSING
 from xsession import GameFolder, XSession
 
 SOURCE_DIR = os.environ.get("ZENTROK_SOURCE_DIR", "")
 
 MENU_SELECTED = (55, 80, 270, 110)  # "GAME" in colour 68
+# The status line's words, which nothing in a game covers (it is drawn
+# last) and which never change: "Score :" in white, "Lifes:" in light cyan,
+# "Ratio:" in light red.
+LABELS = (((1, 0, 57, 14), 15), ((126, 0, 174, 14), 11), ((210, 0, 258, 14), 12))
+PAUSED_WORD = (130, 90, 190, 110)  # "PAUSED", white
 
 
 def root_rgb(xs):
@@ -118,6 +126,81 @@ class Fullscreen(GameTest):
         path = os.path.join(os.path.dirname(folder), "config", "zentrok", "zentrok.cfg")
         with open(path) as f:
             return f.read()
+
+    # ---- toggles in a game ------------------------------------------------------------
+    def game_pixels(self, xs, player, full):
+        """The game's 320 x 200 picture as the screen shows it now."""
+        if full:
+            return self.fullscreen_picture(xs)[0]
+        return self.window_picture(player)
+
+    @staticmethod
+    def count(pixels, colour, box):
+        x0, y0, x1, y1 = box
+        return sum(1 for y in range(y0, y1) for x in range(x0, x1) if pixels[y * 320 + x] == colour)
+
+    def playing(self, pixels):
+        """A game, not paused: "Lifes:" in its own colour."""
+        return self.count(pixels, PAL[11], STATUS_LINE) > 20
+
+    def paused(self, pixels):
+        return (self.count(pixels, PAL[15], PAUSED_WORD) > 30
+                and self.count(pixels, PAL[11], STATUS_LINE) == 0)
+
+    def labels(self, pixels, mask):
+        """What the paused picture shows at each pixel of the status line's words."""
+        return [pixels[i] for i in mask]
+
+    def test_toggles_in_a_game_never_pause_and_the_pause_keeps_the_games_colours(self):
+        for wm in (True, False):
+            with self.subTest(window_manager=wm), XSession(self.DESKTOP, window_manager=wm) as xs, \
+                    GameFolder() as folder:
+                player = Player.start(self, xs, folder)
+                if not wm:  # nobody gives it the focus
+                    xs.run(["xdotool", "windowfocus", "--sync", str(player.window)])
+                player.to_game()
+                player.immortal()
+                # Where the words of the status line are, from the game itself.
+                playing_now = self.window_picture(player)
+                mask = [y * 320 + x for (x0, y0, x1, y1), c in LABELS
+                        for y in range(y0, y1) for x in range(x0, x1)
+                        if playing_now[y * 320 + x] == PAL[c]]
+                self.assertGreater(len(mask), 100)
+
+                def pause(full):
+                    xs.key("p")
+                    self.assertTrue(xs.wait_for(
+                        lambda: self.paused(self.game_pixels(xs, player, full)), 30), "PAUSED")
+                    words = self.labels(self.game_pixels(xs, player, full), mask)
+                    xs.key("p")
+                    self.assertTrue(xs.wait_for(
+                        lambda: self.playing(self.game_pixels(xs, player, full)), 30), "resumed")
+                    return words
+
+                before = pause(False)
+                self.assertEqual(len(set(before)), 3, "each word in one dimmed colour")
+                for c in (15, 11, 12):
+                    self.assertNotIn(PAL[c], before, "dimmed")
+
+                full = False
+                for n, how in enumerate(("alt+Return", "F11") * 2 + ("alt+Return",)):
+                    self.toggle(xs, how)
+                    full = not full
+                    size = self.SIZE if full else (320, 200)
+                    self.assertTrue(xs.wait_for(lambda: xs.geometry(player.window) == size, 30),
+                                    "toggle %d: %s" % (n + 1, xs.geometry(player.window)))
+                    # The frames go on: the picture moves, the game is not paused.
+                    first = self.game_pixels(xs, player, full)
+                    self.assertTrue(xs.wait_for(
+                        lambda: self.game_pixels(xs, player, full) != first, 10),
+                        "toggle %d: the game's frames stopped" % (n + 1))
+                    for _ in range(3):
+                        self.assertTrue(self.playing(self.game_pixels(xs, player, full)),
+                                        "toggle %d paused the game" % (n + 1))
+                self.assertTrue(full)
+                after = pause(True)
+                self.assertEqual(after, before, "the pause's colours after five toggles")
+                self.assertEqual(player.game.stop(), 0)
 
     def test_close_in_fullscreen_shuts_down_normally(self):
         with XSession(self.DESKTOP) as xs, GameFolder() as folder:

@@ -95,8 +95,8 @@ class Installed(GameTest):
         status, out, err, window = run_once(self, xs, binary, elsewhere, env)
         os.rename(os.path.join(tmp, "ZENTROK2.DAT"), os.path.join(share, "ZENTROK2.DAT"))
         self.assertEqual(status, 0)
-        self.assertFalse(window)
         self.assertIn("ZENTROK2.DAT not FOUND !", out)
+        self.assertTrue(window, "with no terminal, the log's window")
 
     def test_the_build_tree_binary_finds_its_data_from_another_folder(self):
         with XSession() as xs, TempDir() as tmp:

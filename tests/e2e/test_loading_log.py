@@ -111,12 +111,15 @@ class ResourceThatDoesNotLoad(GameTest):
                     game = self.start(xs, folder=folder, env=game_env(xs.env, folder, HOME=home))
                     started = xs.wait_for(lambda: game.poll() is not None or xs.windows(), 180)
                     self.assertTrue(started, "neither a window nor the end")
-                    if game.poll() is None:
+                    # The log is on the console before any window, the game's
+                    # or (with no terminal, as here) the one that shows the log.
+                    if game.poll() is None and "not LOADED" not in game.out():
                         self.assertEqual(game.stop(), 0)
                         out = game.out()
                         self.assertNotIn("not LOADED", out)
                     else:
-                        self.assertEqual(game.poll(), 0)
+                        self.answer_log_window(game)
+                        self.assertEqual(game.wait(), 0)
                         out = game.out()
                         self.assertIn(" not LOADED !\r\n", out)
                         self.assertTrue(out.endswith("".join(CLOSING) + ERROR_LINE))

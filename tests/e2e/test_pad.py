@@ -10,7 +10,7 @@ import struct
 import unittest
 
 from game_run import GameTest
-from player import FAME_ROW, GAME_ROW, PAL, QUIT_ROW, Pad, Player, on, shows
+from player import FAME_ROW, GAME_ROW, PAL, QUIT_ROW, Player, on, shows
 from scores import file_bytes, read, score_path, table_of, write
 from test_pause import paused, playing
 from xsession import GameFolder, XSession
@@ -55,12 +55,8 @@ class PadSession(GameTest):
         the pad plugged in after start-up and moving the selection: its
         player, whose inputs are the pad's, and the pad."""
         write(score_path(folder), file_bytes(table_of(-1)))
-        fifo = os.path.join(folder, "pad.fifo")
-        os.mkfifo(fifo)
-        player = Player.start(self, xs, folder, ZENTROK_TEST_PAD_FIFO=fifo)
-        pad = Pad(fifo)
-        self.addCleanup(pad.close)
-        player.inputs = pad
+        player = Player.start_with_pad(self, xs, folder)
+        pad = player.inputs
         self.plug_in(player, pad)
         return player, pad
 

@@ -1,7 +1,8 @@
 """Recording and watching with the real program: a game played with keys is
 recorded into the replays folder; --playback last shows the same pictures
 at the same frames and ends on the same score; an F1 game is marked; a
-damaged file is named with exit status 2."""
+damaged file is named with exit status 2; a recording that cannot be
+written is told over the title menu that follows the game."""
 
 import filecmp
 import os
@@ -13,6 +14,7 @@ import time
 import unittest
 
 from game_run import Game, GameTest
+from player import Player, notice_shown, on
 from scores import file_bytes, score_path, table_of, write
 from test_failed_startup import CLOSING
 from xsession import GameFolder, XSession, allegro_config
@@ -105,6 +107,20 @@ class Replay(GameTest):
             listed = Game(self, xs, ["--list-replays"], env=rg.run_env(xs, self.home))
             self.assertEqual(listed.wait(), 0)
             self.assertIn("[F1]", listed.out())
+
+    def test_a_recording_that_cannot_be_written_is_told_over_the_menu(self):
+        with XSession() as xs, GameFolder() as folder:
+            write(score_path(folder), file_bytes(table_of(0)))  # a score of 0 enters no place
+            with open(os.path.join(folder, "replays"), "w") as f:
+                f.write("a file where the replays' folder should be")
+            player = Player.start(self, xs, folder)
+            self.assertFalse(notice_shown(player.at_menu()))
+            player.to_game_over()
+            player.inputs.tap(player.inputs.any)
+            player.wait_for(on("menu"), "the menu after the game")
+            player.wait_for(notice_shown, "the notice over the menu")
+            self.assertIn("could not write the replay", player.game.err())
+            self.assertEqual(player.quit_from_menu(), 0)
 
     def test_a_damaged_file_is_named(self):
         bad = os.path.join(self.home, "bad.zkr")

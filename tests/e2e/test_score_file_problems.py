@@ -1,14 +1,14 @@
 """Score files that cannot be saved the usual way: a folder that refuses new
 files (555) around a writable file (666) gets the file rewritten in place; a
 read-only file is left as it is and the player is told, on the hall-of-fame
-screen and on the console; a temporary file of a killed save is removed at
+screen, over the title menu that follows and on the console; a temporary file of a killed save is removed at
 the next start and nothing else is. SCORE.DAT is checked byte for byte."""
 
 import os
 import unittest
 
 from game_run import GameTest
-from player import PAL, Player
+from player import PAL, Player, notice_shown
 from scores import file_bytes, insert, read, score_path, table_of, write
 from xsession import GameFolder, XSession
 
@@ -46,20 +46,24 @@ class ScoreFileProblems(GameTest):
         os.chmod(score_path(folder), file_mode)
         os.chmod(folder, folder_mode)
 
-    def enter(self, xs, folder, name):
+    def enter(self, xs, folder, name, told_over_the_menu=False):
         player = Player.start(self, xs, folder, argv_prefix=AS_PLAYER)
         player.to_name_entry()
         picture = player.enter_name(name)
         if SHOTS:
             os.makedirs(SHOTS, exist_ok=True)
             picture.save_png(os.path.join(SHOTS, "hall_of_fame_%s.png" % name))
-        self.assertEqual(player.leave_hall_of_fame_and_quit(), 0)
+        player.leave_hall_of_fame()
+        if told_over_the_menu:
+            player.wait_for(notice_shown, "the notice over the menu")
+        self.assertEqual(player.quit_from_menu(), 0)
         return player, picture
 
     def test_a_folder_that_refuses_new_files_gets_the_file_rewritten_in_place(self):
         with XSession() as xs, WritableAgain() as folder:
             self.prepare(folder, 0o666, 0o555)
             before = sorted(os.listdir(folder))
+            # (The menu after it tells of the replay, which this folder refuses too.)
             player, picture = self.enter(xs, folder, "OK")
             self.assertEqual(read(score_path(folder)), file_bytes(insert(START, b"OK", 0)))
             self.assertEqual(sorted(os.listdir(folder)), before, "no file made beside it")
@@ -69,7 +73,7 @@ class ScoreFileProblems(GameTest):
     def test_a_read_only_file_is_kept_and_the_player_told(self):
         with XSession() as xs, WritableAgain() as folder:
             self.prepare(folder, 0o444, 0o777)
-            player, picture = self.enter(xs, folder, "RO")
+            player, picture = self.enter(xs, folder, "RO", True)
             self.assertEqual(read(score_path(folder)), file_bytes(START))
             self.assertGreater(problem_line_pixels(picture), 40, "the line at the bottom")
             # Below the closing screen, in light red, then the console's grey.

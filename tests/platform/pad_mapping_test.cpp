@@ -41,7 +41,15 @@ const Row kTable[] = {
     {PadButton::north, Screen::game_over, KEY_SPACE, ' '},
     {PadButton::west, Screen::hall_of_fame, KEY_SPACE, ' '},
     {PadButton::right_shoulder, Screen::hall_of_fame, KEY_SPACE, ' '},
-    {PadButton::north, Screen::game, std::nullopt, 0},
+    // North opens the options screen from the title menu and, through a
+    // pause, from a game: F10, which has no character for a name to take.
+    {PadButton::north, Screen::title_menu, KEY_F10, 0},
+    {PadButton::north, Screen::game, KEY_F10, 0},
+    {PadButton::north, Screen::name_entry, std::nullopt, 0},
+    {PadButton::north, Screen::options, std::nullopt, 0},
+    // The options screen: choose with the D-pad, act with south, leave with Back.
+    {PadButton::south, Screen::options, KEY_ENTER, 13},
+    {PadButton::back, Screen::options, KEY_ESC, 27},
     {PadButton::east, Screen::title_menu, std::nullopt, 0},
     {PadButton::east, Screen::name_entry, std::nullopt, 0},
     {PadButton::left_shoulder, Screen::none, std::nullopt, 0},

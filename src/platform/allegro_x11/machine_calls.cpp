@@ -20,6 +20,7 @@
 #include "platform/internal/clock/deadline_sleep.h"
 #include "platform/internal/clock/tick_clock.h"
 #include "platform/internal/sound/sound_defaults.h"
+#include "platform/internal/sound/volume_settings.h"
 #include "platform/replay/replay_session.h"
 #include "platform/time/quit_request.h"
 
@@ -113,6 +114,7 @@ int z312_install_sound(int digi, int midi, const char* cfg_path)
         remove_sound();
         return -1;
     }
+    if (r == 0) watch_volume_settings();
     return r;
 }
 

@@ -7,18 +7,21 @@
 #include <string>
 
 #include "platform/allegro_x11/keyboard_hooks_allegro.h"
+#include "platform/allegro_x11/window_reopen.h"
 #include "platform/allegro_x11/x11_driver.h"
 #include "platform/allegro_x11/x11_input.h"
 #include "platform/allegro_x11/x11_window_hints.h"
 #include "platform/backend.h"
 #include "platform/internal/clock/deadline_sleep.h"
 #include "platform/internal/clock/tick_clock.h"
+#include "platform/internal/display/notice_present.h"
 #include "platform/internal/display/palette_fade.h"
 #include "platform/internal/display/presenter.h"
 #include "platform/internal/display/window_resize.h"
 #include "platform/internal/display/window_scale.h"
 #include "platform/internal/display/window_title.h"
 #include "platform/replay/replay_session.h"
+#include "platform/screen_tag.h"
 #include "platform/settings/registry.h"
 #include "platform/time/quit_request.h"
 
@@ -32,6 +35,8 @@ int picture_w = 0, picture_h = 0;  // the game's picture, 320x200
 bool aspect = false;               // shown 4:3, 1.2 times as tall
 int window_scale = 1;              // the window's scale (fullscreen has its own)
 bool fullscreen = false;
+bool filling = false;        // the fullscreen picture fills the desktop (scaling = fill)
+NoticeCanvas notice_canvas;  // game_screen with the notices over it
 
 void send_rows(RowBand band)
 {
@@ -102,25 +107,92 @@ bool open_window()
                        window_scale);
 }
 
-// Into or out of the window manager's fullscreen state. In it the window is
-// as large as the desktop, the picture at the largest whole scale that fits,
-// centred on black.
+// The window as large as the desktop, in the window manager's fullscreen
+// state: the picture at the largest whole scale that fits, centred on black,
+// or filling it.
+bool open_fullscreen()
+{
+    int desk_w = 0, desk_h = 0;
+    if (get_desktop_resolution(&desk_w, &desk_h) != 0 || desk_w <= 0) return false;
+    int s = largest_scale(picture_w, picture_h, aspect, desk_w, desk_h);
+    filling = fill_fullscreen();
+    if (!open_screen(desk_w, desk_h, s, filling)) return false;
+    x11_request_fullscreen(true);
+    return true;
+}
+
+// Into or out of fullscreen; a fullscreen that cannot open leaves the window
+// at the size that worked before.
 void set_fullscreen(bool on)
 {
     int desk_w = 0, desk_h = 0;
     if (get_desktop_resolution(&desk_w, &desk_h) != 0 || desk_w <= 0) return;
-    if (on) {
-        int s = largest_scale(picture_w, picture_h, aspect, desk_w, desk_h);
-        if (!open_screen(desk_w, desk_h, s, fill_fullscreen())) {
-            open_window();  // the size that worked before
-            return;
+    reopen_keeping_focus([on] {
+        if (on) {
+            if (!open_fullscreen()) {
+                open_window();
+                return;
+            }
+        } else {
+            x11_request_fullscreen(false);
+            if (!open_window()) return;
         }
-        x11_request_fullscreen(true);
-    } else {
-        x11_request_fullscreen(false);
-        if (!open_window()) return;
+        fullscreen = on;
+    });
+}
+
+// The largest window scale the desktop takes, the scale setting's default.
+int fitting_scale()
+{
+    int desk_w = 0, desk_h = 0;
+    if (get_desktop_resolution(&desk_w, &desk_h) != 0) desk_w = desk_h = 0;
+    return choose_window_scale(picture_w, picture_height(picture_h, 1, aspect), desk_w, desk_h);
+}
+
+// The window's first opening, for a w x h picture, at the scale the settings
+// ask (or the largest below it that the desktop takes), or at the largest
+// that fits.
+bool open_first(int w, int h, bool in_4_3, bool scale_from_settings)
+{
+    picture_w = w;
+    picture_h = h;
+    aspect = in_4_3;
+    const int fit = fitting_scale();
+    set_window_title(window_title(replay_watched()).c_str());
+    x11_set_class(kWindowInstance, kWindowClass);
+    game_screen = create_bitmap_ex(8, w, h);
+    clear_bitmap(game_screen);
+    window_scale = scale_from_settings ? setting_number(Setting::scale, fit) : fit;
+    while (!open_window())
+        if (--window_scale < 1) break;
+    if (window_scale < 1) {
+        destroy_bitmap(game_screen);
+        game_screen = nullptr;
+        return false;
     }
-    fullscreen = on;
+    setting_default_now(Setting::scale, std::to_string(fit));
+    x11_quiet_input_handler();
+    x11_set_icon();
+    return true;
+}
+
+// Fullscreen, scale, aspect and scaling as the settings say now (the options
+// screen changed one): the window opens anew only when what it shows changes.
+void follow_display_settings()
+{
+    const bool want_fullscreen = setting_yes(Setting::fullscreen);
+    const bool aspect_changed = setting_yes(Setting::aspect) != aspect;
+    aspect = setting_yes(Setting::aspect);
+    const int want_scale = setting_number(Setting::scale, fitting_scale());
+    const bool scale_changed = want_scale != window_scale;
+    window_scale = want_scale;
+    const bool fill_changed = fill_fullscreen() != filling;
+    if (want_fullscreen != fullscreen)
+        set_fullscreen(want_fullscreen);
+    else if (fullscreen && (aspect_changed || fill_changed))
+        reopen_keeping_focus([] { open_fullscreen(); });
+    else if (!fullscreen && (aspect_changed || scale_changed))
+        reopen_keeping_focus([] { open_window(); });
 }
 
 void sleep_until_due(int64_t due)
@@ -141,7 +213,9 @@ void fade_to(const RGB* from, const RGB* to, int speed)
 void window_present()
 {
     if (!real_screen) return;
-    send_rows(presenter_present(presenter, game_screen));
+    // The notices go over the picture shown, never into the game's screen.
+    send_rows(present_with_notices(presenter, game_screen, notice_canvas, current_palette,
+                                   current_screen(), monotonic_ns()));
 }
 
 void window_restore_screen()
@@ -152,6 +226,7 @@ void window_restore_screen()
     real_screen = frame = nullptr;
     destroy_bitmap(game_screen);
     game_screen = nullptr;
+    notice_canvas_free(notice_canvas);
 }
 
 void window_toggle_fullscreen_on_request()
@@ -168,40 +243,25 @@ void window_resize_on_request()
     if (*given == WindowSize{real_screen->w, real_screen->h}) return;  // a size of our own
     const ResizedWindow r = resized_window(picture_w, picture_h, aspect, *given);
     const WindowSize before{real_screen->w, real_screen->h};
-    if (!open_screen(r.size.w, r.size.h, r.scale)) {
-        open_screen(before.w, before.h, window_scale);  // the size that worked
-        return;
-    }
-    if (r.scale == window_scale) return;
+    bool opened = false;
+    reopen_keeping_focus([&] {
+        opened = open_screen(r.size.w, r.size.h, r.scale);
+        if (!opened) open_screen(before.w, before.h, window_scale);  // the size that worked
+    });
+    if (!opened || r.scale == window_scale) return;
     window_scale = r.scale;
     setting_store(Setting::scale, std::to_string(r.scale));
 }
 
+bool window_open_plain(int w, int h) { return open_first(w, h, false, false); }
+
 int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
 {
     // A window, never a mode switch or a keyboard grab.
-    int desk_w = 0, desk_h = 0;
-    if (get_desktop_resolution(&desk_w, &desk_h) != 0) desk_w = desk_h = 0;
-    picture_w = w;
-    picture_h = h;
-    aspect = setting_yes(Setting::aspect);
-    int fit = choose_window_scale(w, picture_height(h, 1, aspect), desk_w, desk_h);
-    set_window_title(window_title(replay_watched()).c_str());
-    x11_set_class(kWindowInstance, kWindowClass);
-    game_screen = create_bitmap_ex(8, w, h);
-    clear_bitmap(game_screen);
-    // The chosen scale, or the largest below it that the desktop takes.
-    window_scale = setting_number(Setting::scale, fit);
-    while (!open_window())
-        if (--window_scale < 1) break;
-    if (window_scale < 1) {
-        destroy_bitmap(game_screen);
-        game_screen = nullptr;
-        return -1;
-    }
-    x11_quiet_input_handler();
-    x11_set_icon();
+    if (!open_first(w, h, setting_yes(Setting::aspect), true)) return -1;
     if (setting_yes(Setting::fullscreen)) set_fullscreen(true);
+    for (Setting s : {Setting::fullscreen, Setting::scale, Setting::aspect, Setting::scaling})
+        setting_watch(s, follow_display_settings);
     return 0;
 }
 
@@ -229,3 +289,5 @@ void z312_fade_out(int speed)
 }
 
 bool backend_has_window() { return real_screen != nullptr; }
+
+void backend_shown_palette(RGB* out) { std::memcpy(out, current_palette, sizeof(PALETTE)); }

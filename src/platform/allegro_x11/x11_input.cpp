@@ -87,6 +87,14 @@ void quiet_input()
     take_resizes(x->display);
     library_input();
 }
+
+void input_after_round_trip(void*)
+{
+    XwinHead* x = x11_driver_state();
+    if (!x || !x->display || !library_input) return;
+    XSync(x->display, False);
+    quiet_input();
+}
 }  // namespace
 
 void x11_quiet_input_handler()
@@ -98,5 +106,7 @@ void x11_quiet_input_handler()
 }
 
 int x11_take_fullscreen_presses() { return fullscreen_presses.exchange(0); }
+
+void x11_input_now() { x11_locked(input_after_round_trip, nullptr); }
 
 ResizeWatch& x11_resizes() { return resizes; }

@@ -20,6 +20,11 @@ void x11_quiet_input_handler();
 // Without the input callback there are none.
 int x11_take_fullscreen_presses();
 
+// Reads and dispatches, in the calling thread, every event that the X server
+// has sent for the requests made so far (a round trip first), as the input
+// callback would on its next pass.
+void x11_input_now();
+
 // The sizes the window manager gave the managed window (ConfigureNotify), as
 // the input callback takes them. Without the input callback there are none.
 ResizeWatch& x11_resizes();

@@ -64,6 +64,35 @@ void send_fullscreen(void* arg)
     r->sent = true;
 }
 
+// A focus request that fails (the window unmapped again meanwhile) is
+// dropped, not taken for a broken connection.
+int ignore_error(Display*, XErrorEvent*) { return 0; }
+
+void take_focus(void* arg)
+{
+    auto* taken = static_cast<bool*>(arg);
+    XwinHead* x = x11_driver_state();
+    if (!x || !x->display || !x->window) return;
+    Display* d = x->display;
+    const Window ours = managed_window(d, x->window);
+    Window holder = None;
+    int revert = 0;
+    XGetInputFocus(d, &holder, &revert);
+    if (holder == ours || holder == x->window) {
+        *taken = true;
+        return;
+    }
+    if (holder != None && holder != PointerRoot && holder != DefaultRootWindow(d)) return;
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, ours, &a) || a.map_state != IsViewable) return;
+    XSync(d, False);
+    auto* previous = XSetErrorHandler(ignore_error);
+    XSetInputFocus(d, ours, RevertToParent, CurrentTime);
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    *taken = true;
+}
+
 void send_icon(void*)
 {
     XwinHead* x = x11_driver_state();
@@ -146,6 +175,13 @@ bool x11_request_fullscreen(bool on)
     FullscreenRequest r{on, false};
     x11_locked(send_fullscreen, &r);
     return r.sent;
+}
+
+bool x11_take_focus_back()
+{
+    bool taken = false;
+    x11_locked(take_focus, &taken);
+    return taken;
 }
 
 void x11_set_icon() { x11_locked(send_icon, nullptr); }

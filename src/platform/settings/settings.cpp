@@ -16,6 +16,7 @@
 #include <set>
 
 #include "platform/files/file_write.h"
+#include "platform/overlay/notices.h"
 #include "platform/settings/registry.h"
 
 namespace {
@@ -42,6 +43,7 @@ void report(const char* format, ...)
     va_end(ap);
     std::fprintf(stderr, "%s\n", text);
     messages.emplace_back(text);
+    notice_post(text);
 }
 
 std::string lower(std::string s)

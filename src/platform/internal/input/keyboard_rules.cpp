@@ -68,6 +68,8 @@ void keyboard_rules_start()
             b.key = *k;
         }
     }
+    // A binding the options screen changes takes effect at once.
+    for (Binding& b : bindings) setting_watch(b.setting, keyboard_rules_start);
     pause_read_settings();
 }
 
@@ -78,8 +80,7 @@ bool keyboard_down(int scancode)
     if (fresh) {
         stale[scancode] = false;
         pressed_at[scancode] = screen_changes();
-        if (one_of(scancode, kPauseKeys)) pause_key_pressed();
-        if (scancode == kGameKeyEnd) pause_esc_pressed();
+        pause_hear_key(scancode);
     }
     const int as = translated(scancode);
     if (stale[scancode]) {

@@ -1,6 +1,5 @@
 #include "platform/internal/input/pad_input.h"
 
-#include <algorithm>
 #include <mutex>
 
 #include "platform/allegro312.h"
@@ -30,9 +29,7 @@ void apply(const std::vector<PadKeyEvent>& events)
         key[e.scancode] = e.down ? -1 : 0;
         if (!e.down) continue;
         // What the keyboard tells the pause of these keys (keyboard_rules.h).
-        if (std::find(kPauseKeys.begin(), kPauseKeys.end(), e.scancode) != kPauseKeys.end())
-            pause_key_pressed();
-        if (e.scancode == kGameKeyEnd) pause_esc_pressed();
+        pause_hear_key(e.scancode);
         PadKeysScope pad;
         simulate_ukeypress(e.ascii, e.scancode);
     }

@@ -8,6 +8,7 @@ constexpr PadKey kEnter{KEY_ENTER, 13};
 constexpr PadKey kFire{kGameKeyFire, ' '};
 constexpr PadKey kEsc{KEY_ESC, 27};
 constexpr PadKey kPause{kPauseKeys[0], 'p'};
+constexpr PadKey kOptions{kOptionsKeys[1], 0};  // F10: no character a name entry could take
 
 bool press_any_key_screen(Screen s) { return s == Screen::game_over || s == Screen::hall_of_fame; }
 
@@ -36,6 +37,9 @@ std::optional<PadKey> pad_key_for_button(PadButton b, Screen s)
     case PadButton::south: return s == Screen::game ? kFire : kEnter;
     case PadButton::start: return s == Screen::game ? kPause : kEnter;
     case PadButton::back: return kEsc;
+    case PadButton::north:
+        if (s == Screen::title_menu || s == Screen::game) return kOptions;
+        break;
     default: break;
     }
     // A key that means nothing on those screens but that they take as "go on".

@@ -6,12 +6,14 @@
 //   south face button   the fire key in a game (Space), Enter on every other screen
 //   Start               P in a game (pauses, and goes on), Enter elsewhere
 //   Back / Select       Esc (so a name entry ends with "Anonymous")
+//   north face button   the options key (F10) on the title menu and in a game
+//                       (where a pause takes it)
 //   any other button    on the "press any key" screens (game over, hall of
 //                       fame) a key that goes on; elsewhere nothing
 //
 // In the name entry the D-pad, the stick, South and West type instead
-// (pad_typing.h); Start is Enter and Back is Esc there as well. North is
-// left free everywhere but on the "press any key" screens.
+// (pad_typing.h); Start is Enter and Back is Esc there as well. North does
+// nothing there.
 #pragma once
 
 #include <map>
