@@ -10,7 +10,6 @@
 #include "platform/allegro_x11/x11_input.h"
 #include "platform/allegro_x11/x11_window_hints.h"
 #include "platform/backend.h"
-#include "platform/internal/clock/deadline_sleep.h"
 #include "platform/internal/clock/tick_clock.h"
 #include "platform/internal/display/palette_fade.h"
 #include "platform/internal/display/presenter.h"
@@ -109,7 +108,7 @@ void set_fullscreen(bool on)
 
 void sleep_until_due(int64_t due)
 {
-    while (monotonic_ns() < due) sleep_until_ns(due);
+    while (monotonic_ns() < due) x11_sleep_until(due);
 }
 
 void fade_to(const RGB* from, const RGB* to, int speed)

@@ -21,5 +21,7 @@ bool x11_update_window(int y, int h)
     static auto* update = x11_symbol<void(int, int, int, int)>("_xwin_update_screen");
     if (!update || !screen) return false;
     update(0, y, SCREEN_W, h);
+    // Sent now: nothing else flushes the connection before the next wait.
+    x11_locked([](void*) { XFlush(x11_driver_state()->display); }, nullptr);
     return true;
 }

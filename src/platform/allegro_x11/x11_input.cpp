@@ -8,9 +8,12 @@
 #include "platform/allegro_x11/x11_driver.h"
 #include "platform/allegro_x11/x11_driver_state.h"
 #include "platform/backend.h"
+#include "platform/internal/clock/deadline_sleep.h"
 
 namespace {
 void (*library_input)() = nullptr;  // the library's own handler
+void (*handle_input)() = nullptr;   // the driver's callback: its lock, then the handler
+int connection_fd = -1;             // watched by the waits once the main thread reads
 
 // ---- the fullscreen keys ------------------------------------------------------------
 std::atomic<int> fullscreen_presses{0};
@@ -54,23 +57,55 @@ void take_hotkeys(Display* d)
     }
 }
 
+// The library's handler reads at most 50 events a call; what it leaves in
+// the queue would not make the connection readable again, so it runs until
+// the queue is empty (a bounded number of times, against a flood).
+constexpr int kMaxHandlerRuns = 8;
+
 void quiet_input()
 {
     XwinHead* x = x11_driver_state();
     if (!x || !x->display) return;
     // Sends what is buffered and reads what the socket holds, without a round trip.
-    if (XEventsQueued(x->display, QueuedAfterFlush) == 0) return;
-    take_hotkeys(x->display);
-    library_input();
+    for (int run = 0; run < kMaxHandlerRuns; ++run) {
+        if (XEventsQueued(x->display, QueuedAfterFlush) == 0) return;
+        take_hotkeys(x->display);
+        library_input();
+    }
 }
 }  // namespace
 
+bool x11_input_on_main_thread()
+{
+    return x11_symbol<void (*)()>("_xwin_input_handler") &&
+           x11_symbol<void()>("_xwin_private_handle_input") &&
+           x11_symbol<void()>("_xwin_handle_input") && x11_driver_state();
+}
+
 void x11_quiet_input_handler()
 {
+    if (!x11_input_on_main_thread()) return;
     auto** handler = x11_symbol<void (*)()>("_xwin_input_handler");
     library_input = x11_symbol<void()>("_xwin_private_handle_input");
-    if (!handler || !library_input || !x11_driver_state()) return;
+    handle_input = x11_symbol<void()>("_xwin_handle_input");
     *handler = quiet_input;
+    XwinHead* x = x11_driver_state();
+    connection_fd = x->display ? ConnectionNumber(x->display) : -1;
+}
+
+int x11_input_fd() { return connection_fd; }
+
+void x11_take_input()
+{
+    if (handle_input) handle_input();
+}
+
+bool x11_sleep_until(int64_t due_ns)
+{
+    x11_take_input();
+    const SleepEnd end = sleep_until_ns_or_readable(due_ns, connection_fd);
+    if (end == SleepEnd::readable) x11_take_input();
+    return end != SleepEnd::deadline;
 }
 
 int x11_take_fullscreen_presses() { return fullscreen_presses.exchange(0); }
