@@ -8,6 +8,7 @@
 #include "platform/allegro_x11/keyboard_hooks_allegro.h"
 #include "platform/allegro_x11/x11_driver.h"
 #include "platform/allegro_x11/x11_input.h"
+#include "platform/allegro_x11/x11_render.h"
 #include "platform/allegro_x11/x11_window_hints.h"
 #include "platform/backend.h"
 #include "platform/internal/clock/tick_clock.h"
@@ -20,7 +21,11 @@
 namespace {
 BITMAP* real_screen = nullptr;  // the window's screen, at the desktop's depth
 BITMAP* game_screen = nullptr;  // what the game calls screen, 320x200
-BITMAP* frame = nullptr;        // the presenter's target: real_screen, or a copy of it
+// The presenter's target: the picture at its own size for the server to
+// scale (x11_render.h), or else real_screen, or a copy of it.
+BITMAP* frame = nullptr;
+bool server_scales = false;
+bool server_may_scale = true;  // until it could not
 Presenter presenter;
 PALETTE current_palette;
 int picture_w = 0, picture_h = 0;  // the game's picture, 320x200
@@ -28,13 +33,25 @@ bool aspect = false;               // shown 4:3, 1.2 times as tall
 int window_scale = 1;              // the window's scale (fullscreen has its own)
 bool fullscreen = false;
 
-void send_rows(RowBand band)
+void send(PictureRect r)
+{
+    if (frame != real_screen)
+        blit(frame, real_screen, r.x, r.y, r.x, r.y, r.w, r.h);
+    else
+        x11_update_window(r.x, r.y, r.w, r.h);
+}
+
+// What the last present converted, to the window.
+void send_changes(RowBand band)
 {
     if (band.empty()) return;
-    if (frame != real_screen)
-        blit(frame, real_screen, 0, band.top, 0, band.top, frame->w, band.bottom - band.top);
+    if (server_scales)
+        return presenter.sent_whole ? x11_render_window() : x11_render_rects(presenter.changed);
+    if (presenter.sent_whole)
+        send({0, 0, frame->w, frame->h});
     else
-        x11_update_window(band.top, band.bottom - band.top);
+        for (const PictureRect& r : presenter.changed) send(presenter_target_rect(presenter, r));
+    x11_flush();
 }
 
 void show_palette(const RGB* p)
@@ -50,6 +67,7 @@ void on_close_button() { request_quit(); }
 // picture out in it at `scale`, starting from black.
 bool open_screen(int width, int height, int scale)
 {
+    x11_render_stop();
     if (real_screen) {
         screen = real_screen;  // the library destroys what `screen` points to
         if (frame != real_screen) destroy_bitmap(frame);
@@ -57,8 +75,12 @@ bool open_screen(int width, int height, int scale)
     }
     // 32 bits a pixel: the depth of every desktop today, where the window's
     // pixels go to the server as they are (the driver converts for another).
+    // When the server scales, the library's window opens at the picture's
+    // size and is made larger afterwards.
+    server_scales = server_may_scale && x11_render_available();
     set_color_depth(32);
-    int r = set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0);
+    int r = server_scales ? set_gfx_mode(GFX_AUTODETECT_WINDOWED, picture_w, picture_h, 0, 0)
+                          : set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0);
     set_color_depth(8);
     if (r != 0) {
         screen = game_screen;
@@ -67,11 +89,27 @@ bool open_screen(int width, int height, int scale)
     set_close_button_callback(on_close_button);
     watch_window_focus();
     real_screen = screen;
-    // Drawing straight into the window's screen needs the driver's update
-    // call; without it the picture is drawn into a copy and blitted.
-    frame = x11_update_window(0, 0) ? real_screen
-                                    : create_bitmap_ex(32, real_screen->w, real_screen->h);
-    presenter_start(presenter, frame, picture_w, picture_h, scale, aspect);
+    if (server_scales) {
+        frame = create_bitmap_ex(32, picture_w, picture_h);
+        presenter_start(presenter, frame, picture_w, picture_h, 1, false);
+        server_scales = x11_render_start(
+            frame, layout_picture(picture_w, picture_h, scale, aspect, width, height), width,
+            height);
+        if (!server_scales) {
+            server_may_scale = false;
+            destroy_bitmap(frame);
+            frame = nullptr;
+            screen = game_screen;
+            return open_screen(width, height, scale);  // the library's window at full size
+        }
+    } else {
+        // Drawing straight into the window's screen needs the driver's update
+        // call; without it the picture is drawn into a copy and blitted.
+        frame = x11_update_window(0, 0, 0, 0)
+                    ? real_screen
+                    : create_bitmap_ex(32, real_screen->w, real_screen->h);
+        presenter_start(presenter, frame, picture_w, picture_h, scale, aspect);
+    }
     presenter_set_palette(presenter, current_palette);
     screen = game_screen;
     window_present();  // black, where the picture does not cover the window
@@ -124,12 +162,13 @@ void fade_to(const RGB* from, const RGB* to, int speed)
 void window_present()
 {
     if (!real_screen) return;
-    send_rows(presenter_present(presenter, game_screen));
+    send_changes(presenter_present(presenter, game_screen));
 }
 
 void window_restore_screen()
 {
     if (!real_screen) return;
+    x11_render_stop();
     screen = real_screen;
     if (frame != real_screen) destroy_bitmap(frame);
     real_screen = frame = nullptr;

@@ -69,6 +69,12 @@ void quiet_input()
     // Sends what is buffered and reads what the socket holds, without a round trip.
     for (int run = 0; run < kMaxHandlerRuns; ++run) {
         if (XEventsQueued(x->display, QueuedAfterFlush) == 0) return;
+        // The library's handler begins with a round trip, which reads what
+        // came meanwhile and dispatches it at once: a hotkey pressed right
+        // after another event (a keymap change before a synthetic press)
+        // would reach the game. The round trip is made here first, so the
+        // hotkeys are taken from all that has come.
+        XSync(x->display, False);
         take_hotkeys(x->display);
         library_input();
     }
