@@ -13,7 +13,6 @@ import xsession
 from xsession import XSession, GameFolder, allegro_config, game_env
 from xprobe import Framebuffer, Keyboard, frames, longest_run, monotonic_ns
 
-HZ = os.sysconf("SC_CLK_TCK")
 SETTLE = 2.5  # the fades between screens are over
 
 
@@ -81,9 +80,16 @@ class Run:
 
 
 def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / HZ
+    """The CPU time of every thread of a process, to the nanosecond
+    (schedstat: /proc/PID/stat counts in 10 ms clock ticks)."""
+    ns = 0
+    for t in os.listdir("/proc/%d/task" % pid):
+        try:
+            with open("/proc/%d/task/%s/schedstat" % (pid, t)) as f:
+                ns += int(f.read().split()[0])
+        except OSError:
+            pass
+    return ns / 1e9
 
 
 def wakeups(pid):

@@ -32,7 +32,7 @@ void backend_wait_begin(int ticks)
     pending_threshold = ticks;
     // A frame that ends late runs no sleep before the next begins: its
     // input is taken here all the same.
-    x11_take_input();
+    if (x11_input_pending()) x11_take_input();
     pads_poll();
 }
 

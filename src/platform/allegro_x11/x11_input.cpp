@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <poll.h>
 
 #include <atomic>
 
@@ -106,9 +107,24 @@ void x11_take_input()
     if (handle_input) handle_input();
 }
 
+bool x11_input_pending()
+{
+    XwinHead* x = x11_driver_state();
+    if (!handle_input || !x || !x->display) return false;
+    if (XQLength(x->display) > 0) return true;  // read already, by a round trip
+    pollfd fd{connection_fd, POLLIN, 0};
+    return poll(&fd, 1, 0) > 0;
+}
+
 bool x11_sleep_until(int64_t due_ns)
 {
-    x11_take_input();
+    // Events a round trip read into the queue leave the connection quiet:
+    // they are taken first. What the socket holds ends the sleep at once.
+    XwinHead* x = x11_driver_state();
+    if (handle_input && x->display) {
+        if (XQLength(x->display) > 0) x11_take_input();
+        x11_locked([](void* d) { XFlush(static_cast<Display*>(d)); }, x->display);
+    }
     const SleepEnd end = sleep_until_ns_or_readable(due_ns, connection_fd);
     if (end == SleepEnd::readable) x11_take_input();
     return end != SleepEnd::deadline;

@@ -32,6 +32,10 @@ int x11_input_fd();
 // before the graphics mode.
 void x11_take_input();
 
+// Whether input waits to be taken (in the queue, or on the connection),
+// without reading it: one poll of the descriptor at most.
+bool x11_input_pending();
+
 // The main thread's one sleep once the window is open: takes what input
 // there is, then sleeps until due_ns, a wake (wake_waiting_loop) or input on
 // the connection, which it then takes. True when it ended before due_ns.

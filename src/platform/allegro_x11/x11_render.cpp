@@ -2,9 +2,13 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrender.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/allegro_x11/x11_driver.h"
 #include "platform/allegro_x11/x11_driver_state.h"
@@ -16,6 +20,11 @@ struct Target {
     Pixmap pixmap = 0;
     GC gc = nullptr;
     XImage* image = nullptr;  // over the picture's pixels, never owning them
+    // On a local server the rectangles go through shared memory, copied
+    // there from the picture: only the requests pass through the socket.
+    XImage* shared = nullptr;
+    XShmSegmentInfo segment{};
+    const BITMAP* pixels = nullptr;
     Picture dst = 0;
     // The pixmap seen through a scaling transform, one for each height a
     // source row takes on screen (two with the 4:3 aspect, one without).
@@ -66,10 +75,58 @@ void composite(int x, int w, int y0, int y1)
     }
 }
 
+void put_pixels(const PictureRect& r)
+{
+    if (t.shared) {
+        for (int y = r.y; y < r.y + r.h; ++y)
+            std::memcpy(t.shared->data + y * t.shared->bytes_per_line + r.x * 4,
+                        t.pixels->line[y] + r.x * 4, size_t(r.w) * 4);
+        XShmPutImage(t.d, t.pixmap, t.gc, t.shared, r.x, r.y, r.x, r.y, unsigned(r.w),
+                     unsigned(r.h), False);
+    } else {
+        XPutImage(t.d, t.pixmap, t.gc, t.image, r.x, r.y, r.x, r.y, unsigned(r.w), unsigned(r.h));
+    }
+}
+
 void put(const PictureRect& r)
 {
-    XPutImage(t.d, t.pixmap, t.gc, t.image, r.x, r.y, r.x, r.y, unsigned(r.w), unsigned(r.h));
+    put_pixels(r);
     composite(r.x, r.w, r.y, r.y + r.h);
+}
+
+bool local_server(Display* d)
+{
+    const char* name = DisplayString(d);
+    return name && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0);
+}
+
+// The shared image of the picture's size, or none (the socket carries the pixels).
+void share(XWindowAttributes& attr, int w, int h)
+{
+    if (!local_server(t.d) || !XShmQueryExtension(t.d)) return;
+    XImage* image = XShmCreateImage(t.d, attr.visual, unsigned(attr.depth), ZPixmap, nullptr,
+                                    &t.segment, unsigned(w), unsigned(h));
+    if (!image) return;
+    t.segment.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(h),
+                             IPC_CREAT | 0600);
+    if (t.segment.shmid < 0) {
+        XDestroyImage(image);
+        return;
+    }
+    t.segment.shmaddr = image->data = static_cast<char*>(shmat(t.segment.shmid, nullptr, 0));
+    t.segment.readOnly = True;
+    const bool attached = t.segment.shmaddr != reinterpret_cast<char*>(-1) &&
+                          XShmAttach(t.d, &t.segment);
+    XSync(t.d, False);
+    shmctl(t.segment.shmid, IPC_RMID, nullptr);  // gone once both sides detach
+    if (!attached) {
+        if (t.segment.shmaddr != reinterpret_cast<char*>(-1)) shmdt(t.segment.shmaddr);
+        image->data = nullptr;
+        XDestroyImage(image);
+        t.segment = XShmSegmentInfo{};
+        return;
+    }
+    t.shared = image;
 }
 
 // The window's area x, y, w, h again: black outside the picture, the
@@ -137,6 +194,8 @@ void start(void* arg)
     t.image = XCreateImage(t.d, attr.visual, unsigned(attr.depth), ZPixmap, 0,
                            reinterpret_cast<char*>(b->line[0]), unsigned(b->w), unsigned(b->h), 32,
                            int(b->line[1] - b->line[0]));
+    t.pixels = b;
+    share(attr, b->w, b->h);
     t.dst = XRenderCreatePicture(t.d, t.window, format, 0, nullptr);
     const int s0 = t.layout.row_top[1] - t.layout.row_top[0];
     int s1 = s0;
@@ -158,6 +217,13 @@ void stop(void*)
     if (t.image) {
         t.image->data = nullptr;  // the picture's pixels are the caller's
         XDestroyImage(t.image);
+    }
+    if (t.shared) {
+        XShmDetach(t.d, &t.segment);
+        XSync(t.d, False);
+        shmdt(t.segment.shmaddr);
+        t.shared->data = nullptr;
+        XDestroyImage(t.shared);
     }
     if (t.gc) XFreeGC(t.d, t.gc);
     if (t.pixmap) XFreePixmap(t.d, t.pixmap);
@@ -224,8 +290,7 @@ void x11_render_window()
     if (!active) return;
     x11_locked(
         [](void*) {
-            XPutImage(t.d, t.pixmap, t.gc, t.image, 0, 0, 0, 0, unsigned(t.image->width),
-                      unsigned(t.image->height));
+            put_pixels({0, 0, t.image->width, t.image->height});
             redraw(0, 0, t.win_w, t.win_h);
             XFlush(t.d);
         },

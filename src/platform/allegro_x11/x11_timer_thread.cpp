@@ -24,11 +24,37 @@ constexpr int64_t kIdleLookNs = kNsPerSecond;
 // (its tick takes an int of PIT ticks).
 constexpr int64_t kMaxElapsedNs = 10 * kNsPerSecond;
 
+// What the thread last saw of the queue: each entry's routine and period.
+struct Entry {
+    void (*proc)();
+    void (*param_proc)(void*);
+    void* param;
+    long speed;
+    bool operator==(const Entry& o) const
+    {
+        return proc == o.proc && param_proc == o.param_proc && param == o.param && speed == o.speed;
+    }
+};
+Entry seen[MAX_TIMERS];
+
 std::mutex mutex;
 std::condition_variable changed;
 bool alive = false;
 bool looked = false;  // set by x11_timers_changed, cleared by the thread
 pthread_t thread;
+
+// Whether the queue differs from what the thread last saw, noting it.
+bool queue_changed()
+{
+    bool changed = false;
+    for (int i = 0; i < MAX_TIMERS; ++i) {
+        const TIMER_QUEUE& q = _timer_queue[i];
+        const Entry e{q.proc, q.param_proc, q.param, q.speed};
+        if (!(e == seen[i])) changed = true;
+        seen[i] = e;
+    }
+    return changed;
+}
 
 bool any_user_timer()
 {
@@ -112,6 +138,9 @@ void x11_timers_changed()
 {
     {
         std::lock_guard<std::mutex> lock(mutex);
+        // A song asked for while none can play (no sound) changes nothing:
+        // the thread is not woken for it, every frame of a game.
+        if (!alive || !queue_changed()) return;
         looked = true;
     }
     changed.notify_all();

@@ -8,29 +8,43 @@
 namespace {
 int widen(unsigned char c6) { return widen_6_to_8(c6 & 0x3F); }
 
-// Whether columns [x0, x1) of rows [y0, y1) differ from what was shown,
-// copying them into `shown` when they do.
-bool take_changed(Presenter& p, const uint8_t* const* lines, int w, int x0, int x1, int y0, int y1)
+// Whether columns [x0, x1) of row y differ from what was shown, copying
+// them into `shown` when they do. A whole tile is compared as two 8-byte
+// words, a part tile byte by byte.
+bool take_changed(Presenter& p, const uint8_t* line, int w, int x0, int x1, int y)
 {
+    uint8_t* kept = &p.shown[size_t(y) * size_t(w) + size_t(x0)];
+    const uint8_t* now = line + x0;
+    const size_t n = size_t(x1 - x0);
     bool changed = p.every_row;
-    for (int y = y0; y < y1 && !changed; ++y)
-        changed = std::memcmp(&p.shown[size_t(y) * size_t(w) + size_t(x0)], lines[y] + x0,
-                              size_t(x1 - x0)) != 0;
-    if (!changed) return false;
-    for (int y = y0; y < y1; ++y)
-        std::memcpy(&p.shown[size_t(y) * size_t(w) + size_t(x0)], lines[y] + x0, size_t(x1 - x0));
-    return true;
+    if (!changed && n == 16) {
+        uint64_t a[2], b[2];
+        std::memcpy(a, kept, 16);
+        std::memcpy(b, now, 16);
+        changed = ((a[0] ^ b[0]) | (a[1] ^ b[1])) != 0;
+    } else if (!changed) {
+        changed = std::memcmp(kept, now, n) != 0;
+    }
+    if (changed) std::memcpy(kept, now, n);
+    return changed;
 }
 
-// Adds a tile row's run of changed tiles, merged with the rectangle above
-// when that covers the same columns and ends where this one begins.
+// Adds a tile row's run of changed tiles to the rectangle that ends just
+// above it when their bounding box wastes little (at most a quarter of what
+// they cover: sprites whose rows differ in width become one rectangle, not
+// one per row), else as a rectangle of its own.
 void add_run(std::vector<PictureRect>& rects, PictureRect r)
 {
     for (auto it = rects.rbegin(); it != rects.rend() && it->y + it->h >= r.y; ++it) {
-        if (it->x == r.x && it->w == r.w && it->y + it->h == r.y) {
-            it->h += r.h;
-            return;
-        }
+        if (it->y + it->h != r.y) continue;
+        const int x0 = std::min(it->x, r.x), x1 = std::max(it->x + it->w, r.x + r.w);
+        const int covered = it->w * it->h + r.w * r.h;
+        if (x1 - x0 > it->w + r.w) continue;  // apart: no common or touching columns
+        if ((x1 - x0) * (it->h + r.h) - covered > covered / 4) continue;
+        it->x = x0;
+        it->w = x1 - x0;
+        it->h += r.h;
+        return;
     }
     rects.push_back(r);
 }
@@ -63,17 +77,17 @@ RowBand presenter_present(Presenter& p, const BITMAP* src)
     auto dst = reinterpret_cast<uint32_t* const*>(p.target->line);
     auto lines = reinterpret_cast<const uint8_t* const*>(src->line);
     p.changed.clear();
-    for (int y0 = 0; y0 < h; y0 += kTileH) {
-        const int y1 = std::min(h, y0 + kTileH);
-        // Most tile rows are unchanged: one comparison of their whole rows first.
-        bool any = p.every_row;
-        for (int y = y0; y < y1 && !any; ++y)
-            any = std::memcmp(&p.shown[size_t(y) * size_t(w)], lines[y], size_t(w)) != 0;
-        if (!any) continue;
+    static_assert(kTileH == 1, "a tile is part of one row");
+    for (int y0 = 0; y0 < h; ++y0) {
+        const int y1 = y0 + 1;
+        // Most rows are unchanged: one comparison of the whole row first.
+        if (!p.every_row &&
+            std::memcmp(&p.shown[size_t(y0) * size_t(w)], lines[y0], size_t(w)) == 0)
+            continue;
         int run = -1;  // first column of the run of changed tiles in progress
         for (int x0 = 0; x0 < w + kTileW; x0 += kTileW) {
             const bool changed = x0 < w &&
-                                 take_changed(p, lines, w, x0, std::min(w, x0 + kTileW), y0, y1);
+                                 take_changed(p, lines[y0], w, x0, std::min(w, x0 + kTileW), y0);
             if (changed && run < 0) run = x0;
             if (!changed && run >= 0) {
                 const int x1 = std::min(w, x0);

@@ -30,9 +30,9 @@ struct Presenter {
     std::vector<uint8_t> shown;  // the source rows as last presented
     bool every_row = true;       // the next present converts every row
     bool whole_window = true;    // ... and sends the black border too
-    // What the last present converted: changed tiles, each tile row's run
-    // of them merged, and runs of the same columns in following tile rows
-    // merged again.
+    // What the last present changed: its changed tiles, each tile row's run
+    // of them merged, and runs of following tile rows merged again where
+    // their bounding box wastes little (the target is whole there too).
     std::vector<PictureRect> changed;
     bool sent_whole = false;  // the last present was due to send the whole target
 };
