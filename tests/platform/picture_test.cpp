@@ -151,6 +151,61 @@ TEST_F(Picture, ChangedRowTrackingGivesWhatAFullConversionGives)
     }
 }
 
+TEST_F(Picture, TheChangedRectanglesHoldEveryChangeAndNothingOutsideThemMoves)
+{
+    // What is sent to the window is p.changed: a pixel that changed outside
+    // it would stay wrong on the screen; the target outside it must not move.
+    for (bool aspect : {false, true}) {
+        const int s = aspect ? 3 : 2;
+        Bitmap target(create_bitmap_ex(32, kW * s + 8, (aspect ? 240 : 200) * s + 6));
+        Bitmap before(create_bitmap_ex(32, target->w, target->h));
+        Bitmap src = random_picture();
+        PALETTE pal;
+        random_palette(pal);
+        Presenter p;
+        presenter_start(p, target.get(), kW, kH, s, aspect);
+        presenter_set_palette(p, pal);
+        presenter_present(p, src.get());
+        for (int step = 0; step < 60; ++step) {
+            scribble(src.get());
+            blit(target.get(), before.get(), 0, 0, 0, 0, before->w, before->h);
+            presenter_present(p, src.get());
+            std::vector<uint8_t> inside(size_t(target->w) * size_t(target->h), 0);
+            for (const PictureRect& r : p.changed) {
+                const PictureRect t = presenter_target_rect(p, r);
+                for (int y = t.y; y < t.y + t.h; ++y)
+                    for (int x = t.x; x < t.x + t.w; ++x)
+                        inside[size_t(y) * size_t(target->w) + size_t(x)] = 1;
+            }
+            for (int y = 0; y < target->h; ++y)
+                for (int x = 0; x < target->w; ++x) {
+                    const bool moved = reinterpret_cast<uint32_t*>(target->line[y])[x] !=
+                                       reinterpret_cast<uint32_t*>(before->line[y])[x];
+                    ASSERT_FALSE(moved && !inside[size_t(y) * size_t(target->w) + size_t(x)])
+                        << "step " << step << " pixel " << x << "," << y
+                        << " outside the rectangles";
+                }
+        }
+    }
+}
+
+TEST_F(Picture, OnePixelChangedIsOneTileSent)
+{
+    Bitmap target(create_bitmap_ex(32, kW * 2, kH * 2));
+    Bitmap src = random_picture();
+    Presenter p;
+    presenter_start(p, target.get(), kW, kH, 2, false);
+    presenter_present(p, src.get());
+    src->line[57][35] ^= 1;
+    presenter_present(p, src.get());
+    ASSERT_EQ(p.changed.size(), 1u);
+    const PictureRect r = p.changed[0];
+    EXPECT_EQ(r.x, 32);  // the tile of columns 32 to 47
+    EXPECT_EQ(r.y, 57);
+    EXPECT_EQ(r.w, kTileW);
+    EXPECT_EQ(r.h, 1);
+}
+
 TEST_F(Picture, AnUnchangedPictureSendsNothing)
 {
     Bitmap target(create_bitmap_ex(32, kW * 2, kH * 2));
