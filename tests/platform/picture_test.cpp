@@ -1,8 +1,9 @@
 // The window's picture: the presenter's palette table and scaler against a
-// plain pixel-by-pixel reference, and its changed-row tracking against a
-// full conversion of every picture.
+// plain pixel-by-pixel reference, and its tracking of changed tiles against
+// a full conversion of every picture and against what it says it changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -132,6 +133,21 @@ TEST_F(Picture, ChangedRowTrackingGivesWhatAFullConversionGives)
             scribble(src.get());
             blit(incremental.get(), before.get(), 0, 0, 0, 0, before->w, before->h);
             RowBand band = presenter_present(p, src.get());
+            // What is sent to the window is p.changed: a pixel that changed
+            // outside those rectangles would stay wrong on the screen.
+            std::vector<uint8_t> sent(size_t(incremental->w) * size_t(incremental->h), 0);
+            for (const PictureRect& r : p.changed) {
+                const PictureRect t = presenter_target_rect(p, r);
+                for (int y = t.y; y < t.y + t.h; ++y)
+                    std::fill_n(&sent[size_t(y) * size_t(incremental->w) + size_t(t.x)], t.w, 1);
+            }
+            for (int y = 0; y < incremental->h; ++y)
+                for (int x = 0; x < incremental->w; ++x) {
+                    const bool moved = reinterpret_cast<uint32_t*>(incremental->line[y])[x] !=
+                                       reinterpret_cast<uint32_t*>(before->line[y])[x];
+                    ASSERT_FALSE(moved && !sent[size_t(y) * size_t(incremental->w) + size_t(x)])
+                        << "step " << step << " pixel " << x << "," << y << " not sent";
+                }
 
             Presenter fresh;
             presenter_start(fresh, full.get(), kW, kH, s, aspect);
@@ -147,44 +163,6 @@ TEST_F(Picture, ChangedRowTrackingGivesWhatAFullConversionGives)
                         << "step " << step << " row " << y << " changed outside the band";
                 }
             }
-        }
-    }
-}
-
-TEST_F(Picture, TheChangedRectanglesHoldEveryChangeAndNothingOutsideThemMoves)
-{
-    // What is sent to the window is p.changed: a pixel that changed outside
-    // it would stay wrong on the screen; the target outside it must not move.
-    for (bool aspect : {false, true}) {
-        const int s = aspect ? 3 : 2;
-        Bitmap target(create_bitmap_ex(32, kW * s + 8, (aspect ? 240 : 200) * s + 6));
-        Bitmap before(create_bitmap_ex(32, target->w, target->h));
-        Bitmap src = random_picture();
-        PALETTE pal;
-        random_palette(pal);
-        Presenter p;
-        presenter_start(p, target.get(), kW, kH, s, aspect);
-        presenter_set_palette(p, pal);
-        presenter_present(p, src.get());
-        for (int step = 0; step < 60; ++step) {
-            scribble(src.get());
-            blit(target.get(), before.get(), 0, 0, 0, 0, before->w, before->h);
-            presenter_present(p, src.get());
-            std::vector<uint8_t> inside(size_t(target->w) * size_t(target->h), 0);
-            for (const PictureRect& r : p.changed) {
-                const PictureRect t = presenter_target_rect(p, r);
-                for (int y = t.y; y < t.y + t.h; ++y)
-                    for (int x = t.x; x < t.x + t.w; ++x)
-                        inside[size_t(y) * size_t(target->w) + size_t(x)] = 1;
-            }
-            for (int y = 0; y < target->h; ++y)
-                for (int x = 0; x < target->w; ++x) {
-                    const bool moved = reinterpret_cast<uint32_t*>(target->line[y])[x] !=
-                                       reinterpret_cast<uint32_t*>(before->line[y])[x];
-                    ASSERT_FALSE(moved && !inside[size_t(y) * size_t(target->w) + size_t(x)])
-                        << "step " << step << " pixel " << x << "," << y
-                        << " outside the rectangles";
-                }
         }
     }
 }
