@@ -2,16 +2,14 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <X11/extensions/Xrender.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/allegro_x11/x11_driver.h"
 #include "platform/allegro_x11/x11_driver_state.h"
+#include "platform/allegro_x11/x11_shared_image.h"
 
 namespace {
 struct Target {
@@ -22,8 +20,7 @@ struct Target {
     XImage* image = nullptr;  // over the picture's pixels, never owning them
     // On a local server the rectangles go through shared memory, copied
     // there from the picture: only the requests pass through the socket.
-    XImage* shared = nullptr;
-    XShmSegmentInfo segment{};
+    SharedImage shared;
     const BITMAP* pixels = nullptr;
     Picture dst = 0;
     // The pixmap seen through a scaling transform, one for each height a
@@ -77,12 +74,12 @@ void composite(int x, int w, int y0, int y1)
 
 void put_pixels(const PictureRect& r)
 {
-    if (t.shared) {
+    if (XImage* shared = t.shared.image) {
         for (int y = r.y; y < r.y + r.h; ++y)
-            std::memcpy(t.shared->data + y * t.shared->bytes_per_line + r.x * 4,
+            std::memcpy(shared->data + y * shared->bytes_per_line + r.x * 4,
                         t.pixels->line[y] + r.x * 4, size_t(r.w) * 4);
-        XShmPutImage(t.d, t.pixmap, t.gc, t.shared, r.x, r.y, r.x, r.y, unsigned(r.w),
-                     unsigned(r.h), False);
+        XShmPutImage(t.d, t.pixmap, t.gc, shared, r.x, r.y, r.x, r.y, unsigned(r.w), unsigned(r.h),
+                     False);
     } else {
         XPutImage(t.d, t.pixmap, t.gc, t.image, r.x, r.y, r.x, r.y, unsigned(r.w), unsigned(r.h));
     }
@@ -92,41 +89,6 @@ void put(const PictureRect& r)
 {
     put_pixels(r);
     composite(r.x, r.w, r.y, r.y + r.h);
-}
-
-bool local_server(Display* d)
-{
-    const char* name = DisplayString(d);
-    return name && (name[0] == ':' || std::strncmp(name, "unix:", 5) == 0);
-}
-
-// The shared image of the picture's size, or none (the socket carries the pixels).
-void share(XWindowAttributes& attr, int w, int h)
-{
-    if (!local_server(t.d) || !XShmQueryExtension(t.d)) return;
-    XImage* image = XShmCreateImage(t.d, attr.visual, unsigned(attr.depth), ZPixmap, nullptr,
-                                    &t.segment, unsigned(w), unsigned(h));
-    if (!image) return;
-    t.segment.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(h),
-                             IPC_CREAT | 0600);
-    if (t.segment.shmid < 0) {
-        XDestroyImage(image);
-        return;
-    }
-    t.segment.shmaddr = image->data = static_cast<char*>(shmat(t.segment.shmid, nullptr, 0));
-    t.segment.readOnly = True;
-    const bool attached = t.segment.shmaddr != reinterpret_cast<char*>(-1) &&
-                          XShmAttach(t.d, &t.segment);
-    XSync(t.d, False);
-    shmctl(t.segment.shmid, IPC_RMID, nullptr);  // gone once both sides detach
-    if (!attached) {
-        if (t.segment.shmaddr != reinterpret_cast<char*>(-1)) shmdt(t.segment.shmaddr);
-        image->data = nullptr;
-        XDestroyImage(image);
-        t.segment = XShmSegmentInfo{};
-        return;
-    }
-    t.shared = image;
 }
 
 // The window's area x, y, w, h again: black outside the picture, the
@@ -170,7 +132,9 @@ void start(void* arg)
     auto* s = static_cast<Start*>(arg);
     XWindowAttributes attr{};
     XRenderPictFormat* format = window_format(t.d, t.window, &attr);
-    if (!format) return;
+    // The picture's pixels are 32 bits (makecol32): a window of another
+    // depth keeps the library's own conversion.
+    if (!format || (attr.depth != 24 && attr.depth != 32)) return;
     // The window the manager manages is the driver's window's parent: its
     // size, fixed, as the library fixes it.
     Window root = 0, parent = 0, *children = nullptr;
@@ -195,7 +159,7 @@ void start(void* arg)
                            reinterpret_cast<char*>(b->line[0]), unsigned(b->w), unsigned(b->h), 32,
                            int(b->line[1] - b->line[0]));
     t.pixels = b;
-    share(attr, b->w, b->h);
+    t.shared = x11_share_image(t.d, attr.visual, attr.depth, b->w, b->h);
     t.dst = XRenderCreatePicture(t.d, t.window, format, 0, nullptr);
     const int s0 = t.layout.row_top[1] - t.layout.row_top[0];
     int s1 = s0;
@@ -206,7 +170,7 @@ void start(void* arg)
     t.row_height[1] = s1;
     t.src[0] = scaled_source(format, t.layout.scale, s0);
     t.src[1] = s1 == s0 ? t.src[0] : scaled_source(format, t.layout.scale, s1);
-    s->ok = t.image != nullptr;
+    s->ok = t.image && t.image->bits_per_pixel == 32;
 }
 
 void stop(void*)
@@ -218,13 +182,7 @@ void stop(void*)
         t.image->data = nullptr;  // the picture's pixels are the caller's
         XDestroyImage(t.image);
     }
-    if (t.shared) {
-        XShmDetach(t.d, &t.segment);
-        XSync(t.d, False);
-        shmdt(t.segment.shmaddr);
-        t.shared->data = nullptr;
-        XDestroyImage(t.shared);
-    }
+    x11_unshare_image(t.d, t.shared);
     if (t.gc) XFreeGC(t.d, t.gc);
     if (t.pixmap) XFreePixmap(t.d, t.pixmap);
     t = Target{};
