@@ -159,7 +159,7 @@ void start(void* arg)
                            reinterpret_cast<char*>(b->line[0]), unsigned(b->w), unsigned(b->h), 32,
                            int(b->line[1] - b->line[0]));
     t.pixels = b;
-    t.shared = x11_share_image(t.d, attr.visual, attr.depth, b->w, b->h);
+    x11_share_image(t.d, attr.visual, attr.depth, b->w, b->h, t.shared);
     t.dst = XRenderCreatePicture(t.d, t.window, format, 0, nullptr);
     const int s0 = t.layout.row_top[1] - t.layout.row_top[0];
     int s1 = s0;

@@ -16,18 +16,19 @@ bool local_server(Display* d)
 char* const kNotAttached = reinterpret_cast<char*>(-1);
 }  // namespace
 
-SharedImage x11_share_image(Display* d, Visual* visual, int depth, int w, int h)
+void x11_share_image(Display* d, Visual* visual, int depth, int w, int h, SharedImage& s)
 {
-    SharedImage s;
-    if (!local_server(d) || !XShmQueryExtension(d)) return s;
+    s = SharedImage{};
+    if (!local_server(d) || !XShmQueryExtension(d)) return;
     XImage* image = XShmCreateImage(d, visual, unsigned(depth), ZPixmap, nullptr, &s.segment,
                                     unsigned(w), unsigned(h));
-    if (!image) return s;
+    if (!image) return;
     s.segment.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * size_t(h),
                              IPC_CREAT | 0600);
     if (s.segment.shmid < 0) {
         XDestroyImage(image);
-        return SharedImage{};
+        s = SharedImage{};
+        return;
     }
     s.segment.shmaddr = image->data = static_cast<char*>(shmat(s.segment.shmid, nullptr, 0));
     s.segment.readOnly = True;
@@ -38,10 +39,10 @@ SharedImage x11_share_image(Display* d, Visual* visual, int depth, int w, int h)
         if (s.segment.shmaddr != kNotAttached) shmdt(s.segment.shmaddr);
         image->data = nullptr;
         XDestroyImage(image);
-        return SharedImage{};
+        s = SharedImage{};
+        return;
     }
     s.image = image;
-    return s;
 }
 
 void x11_unshare_image(Display* d, SharedImage& s)

@@ -12,8 +12,10 @@ struct SharedImage {
     XShmSegmentInfo segment{};
 };
 
-// A w x h image of the visual's depth, attached on both sides; none when the
-// server is remote or refuses. Call with the display's lock held.
-SharedImage x11_share_image(Display* d, Visual* visual, int depth, int w, int h);
+// Makes s a w x h image of the visual's depth, attached on both sides, or
+// none when the server is remote or refuses. The image keeps the address of
+// s.segment: s stays where it is while it is shared. Call with the
+// display's lock held.
+void x11_share_image(Display* d, Visual* visual, int depth, int w, int h, SharedImage& s);
 // Detaches and frees it (nothing for none).
 void x11_unshare_image(Display* d, SharedImage& s);
