@@ -17,6 +17,11 @@ def cases(quick):
     for w, h in full:
         out.append(("fullscreen %dx%d" % (w, h), "%dx%dx24" % (w, h), ["--fullscreen"],
                     [str(w), str(h)]))
+    # The picture filled (no whole scale: our scaler, its edges blended)
+    # beside the largest whole scale, 4:3 on 1920x1080: 1440x1080 and 1280x960.
+    for scaling in () if quick else ("integer", "fill"):
+        out.append(("fullscreen 1920x1080, 4:3, scaling = %s" % scaling, "1920x1080x24",
+                    ["--fullscreen", "--aspect", "--scaling", scaling], ["1920", "1080"]))
     return out
 
 

@@ -49,7 +49,7 @@ FAULTS = [
      "n < kHiscoreNameBytes ? n : n", "a short name runs on into the older name's letters"),
     ("file-header", "src/hiscore/hiscore.cpp", "kHeader[3] = {'0', '0', '1'};",
      "kHeader[3] = {'0', '0', '2'};", "SCORE.DAT written with another header"),
-    ("name-length", "src/game/end_of_game.cpp", "kNameLength = 13;", "kNameLength = 12;",
+    ("name-length", "src/rules/name_entry.h", "kNameLength = 13;", "kNameLength = 12;",
      "names of 13 letters are cut to 12"),
     ("table-time", "src/hiscore/hall_of_fame_screen.cpp", "kShowTicks = 150;",
      "kShowTicks = 100;", "the hall of fame takes a key sooner"),

@@ -43,6 +43,14 @@ std::string scale(const std::string& value, CommandLine& run)
     return set(run, Setting::scale, std::to_string(n));
 }
 
+std::string scaling(const std::string& value, CommandLine& run)
+{
+    const SettingInfo& s = setting_info(Setting::scaling);
+    if (choice_index(s.choices, value) >= 0) return set(run, Setting::scaling, value);
+    std::string listed = setting_values_text(s);  // "integer / fill"
+    return listed.replace(listed.find(" / "), 3, " or ");
+}
+
 std::string data(const std::string& value, CommandLine& run)
 {
     struct stat st {};
@@ -68,6 +76,7 @@ const Option kOptions[] = {
      [](const std::string&, CommandLine& r) { return set(r, Setting::aspect, "yes"); }},
     {"no-aspect", nullptr, "square pixels",
      [](const std::string&, CommandLine& r) { return set(r, Setting::aspect, "no"); }},
+    {"scaling", "MODE", "full screen at whole scales (integer) or filled (fill)", scaling},
     {"nosound", nullptr, "no sound effects",
      [](const std::string&, CommandLine& r) { return set(r, Setting::sound, "no"); }},
     {"nomusic", nullptr, "no music",
@@ -176,6 +185,8 @@ std::string help_text(const std::string& settings_path, const std::string& user_
         "  game          Left, Right move the base, Space fire, Esc end the game,\n"
         "                F1 255 lives, F2 another song\n"
         "  name entry    letters, Backspace, Enter; Esc enters \"Anonymous\"\n"
+        "  pad           as the arrows, Enter and Esc; Start pauses a game; in the name\n"
+        "                entry Up/Down change a letter, Right keeps it, Left erases\n"
         "\nFiles:\n"
         "  data          --data DIR, else $ZENTROK_DATA, else share/zentrok beside the\n"
         "                program's folder, the installed share/zentrok, the build\n"

@@ -13,6 +13,8 @@ from player import PAL, Player, on
 from test_failed_startup import CLOSING
 from xsession import GameFolder, XSession
 
+SOURCE_DIR = os.environ.get("ZENTROK_SOURCE_DIR", "")
+
 MENU_SELECTED = (55, 80, 270, 110)  # "GAME" in colour 68
 
 
@@ -144,13 +146,19 @@ class Fullscreen(GameTest):
             self.assertEqual(game.stop(), 0)
             self.assertIn("fullscreen = yes", self.settings(folder))
 
-    def test_the_window_carries_the_games_icon_and_title(self):
+    def test_the_window_carries_the_games_icon_title_and_class(self):
         with XSession("1024x768x24") as xs, GameFolder() as folder:
             game = self.start_with_window(xs, folder=folder)
-            props = xs.run(["xprop", "-id", str(game.window), "_NET_WM_ICON", "WM_NAME"]).stdout
+            props = xs.run(["xprop", "-id", str(game.window), "_NET_WM_ICON", "WM_NAME",
+                            "WM_CLASS"]).stdout
             for size in (16, 32, 48, 64):
                 self.assertIn("Icon (%d x %d)" % (size, size), props)
             self.assertIn('WM_NAME(STRING) = "Zentrok"', props)
+            # The class the desktop entry names, so that a taskbar groups the
+            # window under its launcher.
+            self.assertIn('WM_CLASS(STRING) = "zentrok", "Zentrok"', props)
+            with open(os.path.join(SOURCE_DIR, "dist", "zentrok.desktop")) as f:
+                self.assertIn("\nStartupWMClass=Zentrok\n", f.read())
             self.assertEqual(game.stop(), 0)
 
     def test_scale_and_aspect_options(self):

@@ -1,8 +1,9 @@
-"""A whole session played with a game pad only, on the real program: SDL's
+"""Whole sessions played with a game pad only, on the real program: SDL's
 virtual game controller stands in for the pad (no machine here has a pad
 device), plugged in through the program's test pad FIFO
 (ZENTROK_TEST_PAD_FIFO, src/platform/allegro_x11/pad_test_fifo.h) after start-up, pulled
-out and plugged in again."""
+out and plugged in again; a game paused and resumed with Start, a name typed
+with the D-pad into the hall of fame and the game's recording."""
 
 import os
 import struct
@@ -11,6 +12,7 @@ import unittest
 from game_run import GameTest
 from player import FAME_ROW, GAME_ROW, PAL, QUIT_ROW, Pad, Player, on, shows
 from scores import file_bytes, read, score_path, table_of, write
+from test_pause import paused, playing
 from xsession import GameFolder, XSession
 
 SHOTS = os.environ.get("ZENTROK_SCREENSHOTS")
@@ -20,6 +22,14 @@ BASE_BLUE = 137  # the base's body
 
 def selected(row):
     return lambda p: shows(p, 68, row)
+
+
+# "ZK 7" with the D-pad. Up and Down step through A-Z, 0-9, space, . - ! ?
+# and round; a new place begins at A with Up and at ? with Down; Right or
+# South keeps the character and moves on.
+NAME = "ZK 7"
+NAME_TAPS = (["dpdown"] * 16 + ["dpright"] + ["dpup"] * 11 + ["a"] + ["dpdown"] * 5
+             + ["dpright"] + ["dpdown"] * 8)
 
 
 class PadSession(GameTest):
@@ -40,18 +50,24 @@ class PadSession(GameTest):
         player.hold("dpdown", selected(FAME_ROW), "Hall of fame selected")
         player.hold("dpup", selected(GAME_ROW), "Game selected again")
 
+    def start_with_pad(self, xs, folder):
+        """The program on a hall of fame that a game of score 0 enters, with
+        the pad plugged in after start-up and moving the selection: its
+        player, whose inputs are the pad's, and the pad."""
+        write(score_path(folder), file_bytes(table_of(-1)))
+        fifo = os.path.join(folder, "pad.fifo")
+        os.mkfifo(fifo)
+        player = Player.start(self, xs, folder, ZENTROK_TEST_PAD_FIFO=fifo)
+        pad = Pad(fifo)
+        self.addCleanup(pad.close)
+        player.inputs = pad
+        self.plug_in(player, pad)
+        return player, pad
+
     def test_a_session_played_with_a_pad(self):
         with XSession() as xs, GameFolder() as folder:
-            write(score_path(folder), file_bytes(table_of(-1)))  # a game that scores 0 enters it
-            fifo = os.path.join(folder, "pad.fifo")
-            os.mkfifo(fifo)
-            player = Player.start(self, xs, folder, ZENTROK_TEST_PAD_FIFO=fifo)
-
             # Plugged in after start-up; the D-pad moves the selection.
-            pad = Pad(fifo)
-            self.addCleanup(pad.close)
-            player.inputs = pad
-            self.plug_in(player, pad)
+            player, pad = self.start_with_pad(xs, folder)
 
             # The south button is Enter in the menu: a game.
             game = player.to_game()
@@ -98,6 +114,49 @@ class PadSession(GameTest):
             self.assertGreaterEqual(struct.unpack("<i", saved[3:7])[0], 0)
             self.assertEqual(saved[11:21], b"Anonymous\0")
             self.assertEqual(struct.unpack("<i", saved[27:31])[0], -1)
+
+    def test_start_pauses_and_a_name_typed_with_the_pad(self):
+        with XSession() as xs, GameFolder() as folder:
+            player, pad = self.start_with_pad(xs, folder)
+            player.to_game()
+
+            # Start pauses the game: the picture stays, dimmed, with PAUSED.
+            first = player.hold("start", paused, "PAUSED")
+            self.keep(first, "pad_paused")
+            self.assertFalse(xs.wait_for(lambda: player.picture().rgb != first.rgb, 1.0, 0.2),
+                             "something moved while paused")
+            # Start again goes on, and the game moves.
+            again = player.hold("start", playing, "the game again")
+            self.assertTrue(xs.wait_for(lambda: player.picture().rgb != again.rgb, 10, 0.1),
+                            "the game goes on")
+
+            # The game ends (Back); the name is typed with the D-pad and
+            # entered with Start.
+            player.to_name_entry()
+            for button in NAME_TAPS:
+                pad.tap(button)
+            width = 8 * len(NAME)  # the small font's letters are 8 pixels wide
+            typed = player.wait_for(lambda p: p.count(PAL[10], 100, 80, 100 + width, 96) >= width,
+                                    "the name typed")
+            self.keep(typed, "pad_name_entry")
+            player.hold("start", on("hall_of_fame"), "the hall of fame")
+            player.leave_hall_of_fame()
+            pad.down("back")  # Back is Esc: Quit (the pad is not let go of a program that ended)
+            self.assertEqual(player.game.wait(), 0)
+            self.assertEqual(read(score_path(folder))[11:11 + len(NAME) + 1],
+                             NAME.encode() + b"\0")
+
+            # The game's recording carries the name, and its playback says so
+            # in the title, with the score.
+            listed = self.run_to_end(xs, ["--list-replays"], folder).out()
+            self.assertIn("  " + NAME + "\n", listed)
+            score = struct.unpack("<i", read(score_path(folder))[3:7])[0]
+            watch = self.start(xs, ["--playback", "last"], folder)
+            window = watch.wait_for_window()
+            title = xs.run(["xprop", "-id", str(window), "WM_NAME"]).stdout
+            self.assertEqual(title, 'WM_NAME(STRING) = "Zentrok - replay: "%s", score %d"\n'
+                             % (NAME, score))
+            self.assertEqual(watch.stop(), 0)
 
 
 if __name__ == "__main__":

@@ -87,7 +87,9 @@ class XSession:
             time.sleep(step)
         return False
 
-    def windows(self, name="^Zentrok$"):
+    def windows(self, name="^Zentrok( - .*)?$"):
+        """The game's visible windows (its title, or during a playback
+        "Zentrok - replay: ...")."""
         out = self.run(["xdotool", "search", "--onlyvisible", "--name", name]).stdout.split()
         return [int(w) for w in out]
 

@@ -8,6 +8,7 @@
 
 #include "game_fixture.h"
 #include "platform/internal/input/keyboard_rules.h"
+#include "platform/internal/input/pad_input.h"
 #include "platform/settings/settings.h"
 #include "platform/time/game_pause.h"
 #include "scripted_player.h"
@@ -59,20 +60,36 @@ void tap(int scancode, int ascii)
     harness::key_down(scancode, ascii);
     harness::key_up(scancode);
 }
+
+void pad_tap(PadButton b)
+{
+    pad_button(0, b, true);
+    pad_button(0, b, false);
+}
+
+// Ways to pause a game and to go on from the pause.
+struct PauseKeys {
+    const char* what;
+    std::function<void()> pause, resume;
+};
+const PauseKeys kPauseWays[] = {
+    {"P, then Pause", [] { tap(KEY_P, 'p'); }, [] { tap(KEY_PAUSE, 0); }},
+    {"the pad's Start, twice", [] { pad_tap(PadButton::start); },
+     [] { pad_tap(PadButton::start); }},
+};
 }  // namespace
 
 TEST_F(PauseTest, APausedAndResumedGameGoesOnFrameForFrameAsOneNeverPaused)
 {
     const harness::GameRecord plain = play(-1, nullptr);
-
-    long paused_at = -1;
-    long resumed_at = -1;
-    std::vector<bool> held_while_paused;
-    int ticks_at_pause = -1;
-    bool ticks_moved = false;
-    const harness::GameRecord paused = play(
-        kPauseFrame, [] { tap(KEY_P, 'p'); },
-        [&](long now) {
+    for (const PauseKeys& way : kPauseWays) {
+        SCOPED_TRACE(way.what);
+        long paused_at = -1;
+        long resumed_at = -1;
+        std::vector<bool> held_while_paused;
+        int ticks_at_pause = -1;
+        bool ticks_moved = false;
+        const harness::GameRecord paused = play(kPauseFrame, way.pause, [&](long now) {
             if (!game_paused()) return;
             if (paused_at < 0) {
                 paused_at = now;
@@ -81,34 +98,36 @@ TEST_F(PauseTest, APausedAndResumedGameGoesOnFrameForFrameAsOneNeverPaused)
             held_while_paused.push_back(harness::ticks_held() && harness::song_paused());
             if (tick_count != ticks_at_pause) ticks_moved = true;
             if (now == paused_at + kPauseTicks) {
-                tap(KEY_PAUSE, 0);
+                way.resume();
                 resumed_at = now;
             }
         });
 
-    ASSERT_EQ(plain.frames.size(), size_t(kFrames));
-    ASSERT_EQ(paused.frames.size(), size_t(kFrames));
-    EXPECT_EQ(hashes(paused), hashes(plain));
-    for (int f = 0; f < kFrames; ++f) {
-        ASSERT_EQ(paused.frames[f].draws, plain.frames[f].draws) << f;
-        const harness::GameState& a = paused.frames[f].state;
-        const harness::GameState& b = plain.frames[f].state;
-        ASSERT_EQ(
-            std::make_tuple(a.score, a.lives, a.kills, a.base_x, a.rocket_y, a.alien_x, a.alien_y),
-            std::make_tuple(b.score, b.lives, b.kills, b.base_x, b.rocket_y, b.alien_x, b.alien_y))
-            << f;
+        ASSERT_EQ(plain.frames.size(), size_t(kFrames));
+        ASSERT_EQ(paused.frames.size(), size_t(kFrames));
+        EXPECT_EQ(hashes(paused), hashes(plain));
+        for (int f = 0; f < kFrames; ++f) {
+            ASSERT_EQ(paused.frames[f].draws, plain.frames[f].draws) << f;
+            const harness::GameState& a = paused.frames[f].state;
+            const harness::GameState& b = plain.frames[f].state;
+            ASSERT_EQ(std::make_tuple(a.score, a.lives, a.kills, a.base_x, a.rocket_y, a.alien_x,
+                                      a.alien_y),
+                      std::make_tuple(b.score, b.lives, b.kills, b.base_x, b.rocket_y, b.alien_x,
+                                      b.alien_y))
+                << f;
+        }
+        // The pause lasted while it was asked to, with the clock and the song
+        // held all along, and the frames after it came that much later.
+        ASSERT_GE(paused_at, 0);
+        EXPECT_EQ(resumed_at, paused_at + kPauseTicks);
+        EXPECT_FALSE(ticks_moved);
+        EXPECT_EQ(std::count(held_while_paused.begin(), held_while_paused.end(), false), 0);
+        EXPECT_FALSE(harness::ticks_held());
+        EXPECT_FALSE(harness::song_paused());
+        EXPECT_EQ(paused.frames[kPauseFrame].time, plain.frames[kPauseFrame].time);
+        EXPECT_GE(paused.frames[kPauseFrame + 1].time - plain.frames[kPauseFrame + 1].time,
+                  kPauseTicks);
     }
-    // The pause lasted while it was asked to, with the clock and the song
-    // held all along, and the frames after it came that much later.
-    ASSERT_GE(paused_at, 0);
-    EXPECT_EQ(resumed_at, paused_at + kPauseTicks);
-    EXPECT_FALSE(ticks_moved);
-    EXPECT_EQ(std::count(held_while_paused.begin(), held_while_paused.end(), false), 0);
-    EXPECT_FALSE(harness::ticks_held());
-    EXPECT_FALSE(harness::song_paused());
-    EXPECT_EQ(paused.frames[kPauseFrame].time, plain.frames[kPauseFrame].time);
-    EXPECT_GE(paused.frames[kPauseFrame + 1].time - plain.frames[kPauseFrame + 1].time,
-              kPauseTicks);
 }
 
 TEST_F(PauseTest, ThePictureStaysDimmedWithPausedInTheMiddle)

@@ -20,13 +20,20 @@ const Row kTable[] = {
     {PadButton::dpad_up, Screen::title_menu, KEY_UP, 0},
     {PadButton::dpad_down, Screen::game, KEY_DOWN, 0},
     {PadButton::dpad_left, Screen::game, KEY_LEFT, 0},
-    {PadButton::dpad_right, Screen::name_entry, KEY_RIGHT, 0},
+    {PadButton::dpad_right, Screen::title_menu, KEY_RIGHT, 0},
     {PadButton::south, Screen::game, KEY_SPACE, ' '},
     {PadButton::south, Screen::title_menu, KEY_ENTER, 13},
-    {PadButton::south, Screen::name_entry, KEY_ENTER, 13},
     {PadButton::south, Screen::game_over, KEY_ENTER, 13},
-    {PadButton::start, Screen::game, KEY_ENTER, 13},
+    // Start pauses a game as P does, and is Enter everywhere else.
+    {PadButton::start, Screen::game, KEY_P, 'p'},
     {PadButton::start, Screen::title_menu, KEY_ENTER, 13},
+    {PadButton::start, Screen::name_entry, KEY_ENTER, 13},
+    {PadButton::start, Screen::game_over, KEY_ENTER, 13},
+    // In the name entry the D-pad, South and West type (pad_typing.h).
+    {PadButton::dpad_up, Screen::name_entry, std::nullopt, 0},
+    {PadButton::dpad_right, Screen::name_entry, std::nullopt, 0},
+    {PadButton::south, Screen::name_entry, std::nullopt, 0},
+    {PadButton::west, Screen::name_entry, std::nullopt, 0},
     {PadButton::back, Screen::game, KEY_ESC, 27},
     {PadButton::back, Screen::name_entry, KEY_ESC, 27},
     {PadButton::back, Screen::title_menu, KEY_ESC, 27},
@@ -100,7 +107,7 @@ TEST(PadMapping, AButtonLetsGoOfTheKeyItPressedAfterTheScreenChanged)
     EXPECT_EQ(t.button(0, PadButton::south, true, Screen::game), (V{{KEY_SPACE, true, ' '}}));
     EXPECT_EQ(t.button(0, PadButton::south, true, Screen::game), V{});  // no second down
     EXPECT_EQ(t.button(0, PadButton::south, false, Screen::game_over), (V{{KEY_SPACE, false, 0}}));
-    EXPECT_EQ(t.button(0, PadButton::south, true, Screen::name_entry), (V{{KEY_ENTER, true, 13}}));
+    EXPECT_EQ(t.button(0, PadButton::south, true, Screen::title_menu), (V{{KEY_ENTER, true, 13}}));
     EXPECT_EQ(t.button(0, PadButton::east, true, Screen::game), V{});
     EXPECT_EQ(t.button(0, PadButton::east, false, Screen::game_over), V{});  // pressed nothing
 }

@@ -4,6 +4,7 @@
 #include "platform/allegro_x11/window.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/allegro_x11/keyboard_hooks_allegro.h"
 #include "platform/allegro_x11/x11_driver.h"
@@ -14,7 +15,10 @@
 #include "platform/internal/clock/tick_clock.h"
 #include "platform/internal/display/palette_fade.h"
 #include "platform/internal/display/presenter.h"
+#include "platform/internal/display/window_resize.h"
 #include "platform/internal/display/window_scale.h"
+#include "platform/internal/display/window_title.h"
+#include "platform/replay/replay_session.h"
 #include "platform/settings/registry.h"
 #include "platform/time/quit_request.h"
 
@@ -26,6 +30,7 @@ BITMAP* game_screen = nullptr;  // what the game calls screen, 320x200
 BITMAP* frame = nullptr;
 bool server_scales = false;
 bool server_may_scale = true;  // until it could not
+WindowSize window_size;        // as open_screen made it (the library's screen may be smaller)
 Presenter presenter;
 PALETTE current_palette;
 int picture_w = 0, picture_h = 0;  // the game's picture, 320x200
@@ -62,10 +67,18 @@ void show_palette(const RGB* p)
 
 void on_close_button() { request_quit(); }
 
+// Whether a fullscreen picture fills the desktop (scaling = fill) rather
+// than taking the largest whole scale.
+bool fill_fullscreen()
+{
+    return setting_choice(Setting::scaling) ==
+           choice_index(setting_info(Setting::scaling).choices, "fill");
+}
+
 // Opens the window's screen at width x height, or opens it anew at another
 // size (the library keeps its one window and resizes it), and lays the
-// picture out in it at `scale`, starting from black.
-bool open_screen(int width, int height, int scale)
+// picture out in it at `scale`, or filling it, starting from black.
+bool open_screen(int width, int height, int scale, bool fill = false)
 {
     x11_render_stop();
     if (real_screen) {
@@ -77,7 +90,8 @@ bool open_screen(int width, int height, int scale)
     // pixels go to the server as they are (the driver converts for another).
     // When the server scales, the library's window opens at the picture's
     // size and is made larger afterwards.
-    server_scales = server_may_scale && x11_render_available();
+    // A filled picture (no whole scale, its edges blended) is our scaler's.
+    server_scales = server_may_scale && !fill && x11_render_available();
     set_color_depth(32);
     int r = server_scales ? set_gfx_mode(GFX_AUTODETECT_WINDOWED, picture_w, picture_h, 0, 0)
                           : set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0);
@@ -89,18 +103,19 @@ bool open_screen(int width, int height, int scale)
     set_close_button_callback(on_close_button);
     watch_window_focus();
     real_screen = screen;
+    const PictureLayout layout = fill ? layout_fill(picture_w, picture_h, aspect, width, height)
+                                      : layout_picture(picture_w, picture_h, scale, aspect, width,
+                                                       height);
     if (server_scales) {
         frame = create_bitmap_ex(32, picture_w, picture_h);
         presenter_start(presenter, frame, picture_w, picture_h, 1, false);
-        server_scales = x11_render_start(
-            frame, layout_picture(picture_w, picture_h, scale, aspect, width, height), width,
-            height);
+        server_scales = x11_render_start(frame, layout, width, height);
         if (!server_scales) {
             server_may_scale = false;
             destroy_bitmap(frame);
             frame = nullptr;
             screen = game_screen;
-            return open_screen(width, height, scale);  // the library's window at full size
+            return open_screen(width, height, scale, fill);  // the library's window at full size
         }
     } else {
         // Drawing straight into the window's screen needs the driver's update
@@ -108,11 +123,14 @@ bool open_screen(int width, int height, int scale)
         frame = x11_update_window(0, 0, 0, 0)
                     ? real_screen
                     : create_bitmap_ex(32, real_screen->w, real_screen->h);
-        presenter_start(presenter, frame, picture_w, picture_h, scale, aspect);
+        presenter_start(presenter, frame, picture_w, picture_h, layout);
     }
+    window_size = {width, height};
     presenter_set_palette(presenter, current_palette);
     screen = game_screen;
     window_present();  // black, where the picture does not cover the window
+    // The player may resize it, down to the picture at scale 1.
+    x11_allow_resize(picture_w, picture_height(picture_h, 1, aspect));
     return true;
 }
 
@@ -132,7 +150,7 @@ void set_fullscreen(bool on)
     if (get_desktop_resolution(&desk_w, &desk_h) != 0 || desk_w <= 0) return;
     if (on) {
         int s = largest_scale(picture_w, picture_h, aspect, desk_w, desk_h);
-        if (!open_screen(desk_w, desk_h, s)) {
+        if (!open_screen(desk_w, desk_h, s, fill_fullscreen())) {
             open_window();  // the size that worked before
             return;
         }
@@ -183,6 +201,22 @@ void window_toggle_fullscreen_on_request()
     setting_store(Setting::fullscreen, fullscreen ? "yes" : "no");
 }
 
+void window_resize_on_request()
+{
+    const auto given = x11_resizes().settled(monotonic_ns());
+    if (!given || fullscreen || !real_screen) return;
+    if (*given == window_size) return;  // a size of our own
+    const ResizedWindow r = resized_window(picture_w, picture_h, aspect, *given);
+    const WindowSize before = window_size;
+    if (!open_screen(r.size.w, r.size.h, r.scale)) {
+        open_screen(before.w, before.h, window_scale);  // the size that worked
+        return;
+    }
+    if (r.scale == window_scale) return;
+    window_scale = r.scale;
+    setting_store(Setting::scale, std::to_string(r.scale));
+}
+
 int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
 {
     // A window, never a mode switch or a keyboard grab.
@@ -192,7 +226,8 @@ int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
     picture_h = h;
     aspect = setting_yes(Setting::aspect);
     int fit = choose_window_scale(w, picture_height(h, 1, aspect), desk_w, desk_h);
-    set_window_title("Zentrok");
+    set_window_title(window_title(replay_watched()).c_str());
+    x11_set_class(kWindowInstance, kWindowClass);
     game_screen = create_bitmap_ex(8, w, h);
     clear_bitmap(game_screen);
     // The chosen scale, or the largest below it that the desktop takes.

@@ -23,3 +23,9 @@ void window_restore_screen();
 // Alt+Enter or F11 since the last look: the other of window and fullscreen,
 // kept for the next run.
 void window_toggle_fullscreen_on_request();
+
+// A size the player gave the window that has settled (window_resize.h): the
+// window keeps it, the picture at the largest whole scale that fits,
+// centred on black; a new scale is kept for the next run. Nothing in
+// fullscreen.
+void window_resize_on_request();

@@ -13,6 +13,8 @@
 //  - _xwin_update_screen(x, y, w, h): converts the screen bitmap's rows to
 //    the window's format when they differ and puts them (XShmPutImage) in
 //    one request, under the X lock;
+//  - xwin_set_window_name(name, class): the names the library keeps for
+//    the window's WM_CLASS (declared in its xalleg.h; x11_window_hints.cpp);
 //  - _xwin_lock(bmp) / _xwin_unlock(bmp): take and give back that X lock (a
 //    nesting mutex), the screen bitmap's acquire and release.
 #pragma once

@@ -10,6 +10,7 @@
 #include "platform/allegro_x11/x11_driver_state.h"
 #include "platform/backend.h"
 #include "platform/internal/clock/deadline_sleep.h"
+#include "platform/internal/clock/tick_clock.h"
 
 namespace {
 void (*library_input)() = nullptr;  // the library's own handler
@@ -27,6 +28,28 @@ bool is_hotkey(XKeyEvent& e)
     KeySym sym = XLookupKeysym(&e, 0);
     if (sym == XK_F11) return true;
     return (sym == XK_Return || sym == XK_KP_Enter) && (e.state & Mod1Mask);
+}
+
+ResizeWatch resizes;
+
+// The managed window's new sizes. The drawing window inside it reports its
+// own, which the library made, and is left alone.
+Bool take_resize(Display*, XEvent* ev, XPointer)
+{
+    if (ev->type != ConfigureNotify) return False;
+    XwinHead* x = x11_driver_state();
+    return x && ev->xconfigure.window != x->window;
+}
+
+void take_resizes(Display* d)
+{
+    XEvent ev;
+    bool any = false;
+    while (XCheckIfEvent(d, &ev, take_resize, nullptr)) {
+        resizes.seen({ev.xconfigure.width, ev.xconfigure.height}, monotonic_ns());
+        any = true;
+    }
+    if (any) wake_waiting_loop();
 }
 
 Bool take_hotkey(Display*, XEvent* ev, XPointer)
@@ -77,6 +100,7 @@ void quiet_input()
         // hotkeys are taken from all that has come.
         XSync(x->display, False);
         take_hotkeys(x->display);
+        take_resizes(x->display);
         library_input();
     }
 }
@@ -131,3 +155,5 @@ bool x11_sleep_until(int64_t due_ns)
 }
 
 int x11_take_fullscreen_presses() { return fullscreen_presses.exchange(0); }
+
+ResizeWatch& x11_resizes() { return resizes; }

@@ -4,7 +4,8 @@
 // when it is set (xwin.c, _xwin_handle_input). Its own handler,
 // _xwin_private_handle_input, begins with an XSync round trip, then reads and
 // dispatches the queued events; ours calls it only when an event waits, and
-// takes the fullscreen hotkeys out of the queue first.
+// takes the fullscreen hotkeys and the window manager's resizes (which the
+// library's handler does nothing with) out of the queue first.
 //
 // One thread reads the connection: from the graphics mode on, the main
 // thread, in its waits (which sleep until their deadline or until the
@@ -14,6 +15,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "platform/internal/display/window_resize.h"
 
 // True when the driver's symbols are there, so that the main thread can be
 // the one reader of X input. Known before the library is installed.
@@ -46,3 +49,7 @@ bool x11_sleep_until(int64_t due_ns);
 // the library's keyboard sees them, so the game never gets that Enter.
 // Without the input callback there are none.
 int x11_take_fullscreen_presses();
+
+// The sizes the window manager gave the managed window (ConfigureNotify), as
+// the input callback takes them. Without the input callback there are none.
+ResizeWatch& x11_resizes();

@@ -10,3 +10,12 @@ bool x11_request_fullscreen(bool on);
 // Sets the window's icon (_NET_WM_ICON) from the icon list; nothing when
 // the list is empty.
 void x11_set_icon();
+
+// The window's WM_CLASS: instance and class name, by which desktops group
+// it under its launcher (StartupWMClass of the desktop entry). Before the
+// window is first shown.
+void x11_set_class(const char* name, const char* class_name);
+
+// Lets the window manager resize the window, down to min_w x min_h (the
+// library fixes its size to the one it opened). After every opening.
+void x11_allow_resize(int min_w, int min_h);

@@ -229,6 +229,7 @@ void replay_play(const REPLAY& r, bool end_after_game)
 }
 
 bool replay_playing() { return mode == Mode::play || play_armed; }
+const REPLAY* replay_watched() { return replay_playing() ? &playing : nullptr; }
 long replay_frames_played() { return frame; }
 long replay_first_mismatch() { return mismatch; }
 bool replay_ran_past_end() { return past_end; }

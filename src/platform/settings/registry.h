@@ -20,6 +20,7 @@ enum class Setting {
     fullscreen,
     scale,
     aspect,
+    scaling,
     sound,
     music,
     sound_volume,
@@ -72,13 +73,18 @@ constexpr SettingInfo choice_setting(Setting id, const char* name, SettingGroup 
 }
 
 constexpr bool kRestart = true;
-inline constexpr std::array<SettingInfo, 11> kSettings = {{
+inline constexpr std::array<SettingInfo, 12> kSettings = {{
     yes_no_setting(Setting::fullscreen, "fullscreen", SettingGroup::display, false, !kRestart,
                    "play in full screen (Alt+Enter or F11 switches in play, and is kept)"),
-    number_setting(Setting::scale, "scale", SettingGroup::display, kScaleMin, kScaleMin, kScaleMax,
-                   "the largest that fits", "show each game pixel as N x N screen pixels"),
+    number_setting(
+        Setting::scale, "scale", SettingGroup::display, kScaleMin, kScaleMin, kScaleMax,
+        "the largest that fits",
+        "show each game pixel as N x N screen pixels (a resized window keeps its scale)"),
     yes_no_setting(Setting::aspect, "aspect", SettingGroup::display, false, kRestart,
                    "stretch the picture to 4:3, as a monitor of its time showed it"),
+    choice_setting(Setting::scaling, "scaling", SettingGroup::display, "integer|fill", 0,
+                   "in full screen, the largest whole scale that fits (integer) or the largest "
+                   "size (fill), its pixels still sharp"),
     yes_no_setting(Setting::sound, "sound", SettingGroup::sound, true, kRestart,
                    "play the sound effects"),
     yes_no_setting(Setting::music, "music", SettingGroup::sound, true, kRestart, "play the music"),

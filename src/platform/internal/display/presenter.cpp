@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/internal/display/fill_scaler.h"
 #include "rules/colour.h"
 
 namespace {
@@ -57,8 +58,13 @@ uint32_t window_pixel(const RGB& c)
 
 void presenter_start(Presenter& p, BITMAP* target, int w, int h, int scale, bool aspect)
 {
+    presenter_start(p, target, w, h, layout_picture(w, h, scale, aspect, target->w, target->h));
+}
+
+void presenter_start(Presenter& p, BITMAP* target, int w, int h, const PictureLayout& layout)
+{
     p.target = target;
-    p.layout = layout_picture(w, h, scale, aspect, target->w, target->h);
+    p.layout = layout;
     p.shown.assign(size_t(w) * size_t(h), 0);
     presenter_set_palette(p, black_palette);
     clear_to_color(target, int(window_pixel(black_palette[0])));
@@ -84,6 +90,14 @@ RowBand presenter_present(Presenter& p, const BITMAP* src)
         if (!p.every_row &&
             std::memcmp(&p.shown[size_t(y0) * size_t(w)], lines[y0], size_t(w)) == 0)
             continue;
+        if (p.layout.fill) {
+            // Filled, a source pixel covers no whole screen pixels (and its
+            // edges blend): a changed row is converted whole.
+            std::memcpy(&p.shown[size_t(y0) * size_t(w)], lines[y0], size_t(w));
+            fill_rows(lines, w, y0, y1, p.lut, p.layout, dst);
+            add_run(p.changed, {0, y0, w, 1});
+            continue;
+        }
         int run = -1;  // first column of the run of changed tiles in progress
         for (int x0 = 0; x0 < w + kTileW; x0 += kTileW) {
             const bool changed = x0 < w &&
@@ -117,5 +131,7 @@ PictureRect presenter_target_rect(const Presenter& p, PictureRect r)
 {
     const PictureLayout& l = p.layout;
     const int top = l.row_top[size_t(r.y)];
-    return {l.x0 + r.x * l.scale, l.y0 + top, r.w * l.scale, l.row_top[size_t(r.y + r.h)] - top};
+    const int height = picture_rows_end(l, r.y + r.h) - top;
+    if (l.fill) return {l.x0, l.y0 + top, l.width, height};  // whole rows
+    return {l.x0 + r.x * l.scale, l.y0 + top, r.w * l.scale, height};
 }

@@ -51,6 +51,8 @@ uint32_t window_pixel(const RGB& c);
 // Lays a w x h picture out on target (cleared to black), with a black
 // palette; the first present sends the whole window.
 void presenter_start(Presenter& p, BITMAP* target, int w, int h, int scale, bool aspect);
+// The same with a layout of its own (a filled one) for a w x h picture.
+void presenter_start(Presenter& p, BITMAP* target, int w, int h, const PictureLayout& layout);
 // A new palette: the table is rebuilt and every row is due.
 void presenter_set_palette(Presenter& p, const RGB* palette);
 // Converts the tiles of src (8-bit, the picture's size) that differ from the

@@ -7,6 +7,7 @@
 
 #include "platform/allegro312.h"
 #include "platform/internal/input/key_names.h"
+#include "platform/internal/input/pad_input.h"
 #include "platform/screen_tag.h"
 #include "platform/settings/registry.h"
 #include "platform/settings/settings.h"
@@ -114,7 +115,12 @@ void keyboard_up(int scancode)
     }
 }
 
-int keyboard_buffered_scancode(int scancode) { return translated(scancode); }
+int keyboard_buffered_scancode(int scancode)
+{
+    const int as = translated(scancode);
+    if (!from_pad) pad_keyboard_key_entered(as);
+    return as;
+}
 
 bool keyboard_buffer_accepts(int scancode)
 {
