@@ -53,8 +53,9 @@ def one_case(games, tools, size, game_args, ref_args, sound, seconds):
     runs = {n: Run(size, list(game_args), g, sound, tools.shim) for n, g in games.items()}
     try:
         ref.window("^Reference$", activate=False)
-        for r in runs.values():
-            r.window()
+        for n in list(runs):
+            if runs[n].window() is None:  # a build without this case's options
+                runs.pop(n).end()
         time.sleep(SETTLE)
         order = [ref] + list(runs.values())
         menu = measure(order, seconds)
@@ -102,14 +103,14 @@ def cpu(games, tools, quick):
             for screen in ("menu", "game"):
                 s = shares[screen]
                 ref = s["reference"]
-                row = {n: cell(s[n], ref) for n in games}
+                row = {n: cell(s[n], ref) if n in s else "n/a" for n in games}
                 row["reference"] = "%.2f %%; +X %.2f %%" % (ref[0], ref[0] + ref[1])
                 rows.append(("CPU %s, %s, %s: game (x reference); game + its X server (x the "
                              "reference's)" % (screen, label, what), row))
                 rows.append(("wake-ups a second, %s, %s, %s" % (screen, label, what),
-                             {n: "%.1f" % s[n][2] for n in games}))
+                             {n: "%.1f" % s[n][2] for n in games if n in s}))
             rows.append(("memory in the menu, %s, %s, MB" % (label, what),
-                         {n: "%.1f" % mb[n] for n in games}))
+                         {n: "%.1f" % mb[n] for n in games if n in mb}))
             if not all(alive.values()):
                 rows.append(("(a game ended during the measure: %s)" % label, {}))
             if label == "3x":

@@ -64,7 +64,11 @@ class Run:
                                          stdout=o, stderr=e)
 
     def window(self, name="^Zentrok$", activate=True):
-        assert self.xs.wait_for(lambda: self.xs.windows(name) != [], 60), "no window"
+        """The program's window; None when it ended first (an option it lacks)."""
+        self.xs.wait_for(lambda: self.xs.windows(name) != [] or self.proc.poll() is not None, 60)
+        if self.proc.poll() is not None:
+            return None
+        assert self.xs.windows(name) != [], "no window"
         (w,) = self.xs.windows(name)
         if activate:
             self.xs.run(["xdotool", "windowactivate", "--sync", str(w)])
