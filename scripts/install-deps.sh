@@ -8,7 +8,7 @@ set -euo pipefail
 
 run_pkgs=(
   build-essential cmake pkg-config
-  liballegro4-dev libfreetype-dev libgif-dev libpng-dev libsdl2-dev
+  liballegro4-dev libfreetype-dev libgif-dev libpng-dev libsdl2-dev libxrender-dev libxext-dev
   freepats fonts-pc abcmidi
 )
 deb_pkgs=(

@@ -16,7 +16,6 @@
 #include "rules/keys.h"
 
 namespace {
-constexpr int kFrameTicks = 10;      // 37.29 menu frames a second at most
 constexpr int kAfterGameTicks = 40;  // counted from the game's last reset
 constexpr int kFadeSpeed = 4;
 constexpr int kMenuSong = 0;
@@ -48,7 +47,7 @@ void title_menu()
     bool quit = false;
 
     do {
-        wait_ticks_and_reset(kFrameTicks);
+        wait_ticks_and_reset(kMenuFrameTicks);
         frame_counter += 1.0f;
         draw_menu(selection, frame_counter);
         blit(draw_target, screen, 0, 0, 0, 0, kScreenWidth, kScreenHeight);

@@ -26,10 +26,11 @@ class XSession:
     display is kept in last_screenshot (None otherwise), for the evidence of
     a failed test."""
 
-    def __init__(self, size="1024x768x24", window_manager=True, autorepeat=False):
+    def __init__(self, size="1024x768x24", window_manager=True, autorepeat=False, server_args=()):
         self.size = size
         self.window_manager = window_manager
         self.autorepeat = autorepeat
+        self.server_args = list(server_args)  # more options for Xvfb (the benchmarks')
         self.procs = []
         self.last_screenshot = None
 
@@ -37,7 +38,7 @@ class XSession:
         r, w = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(w), "-screen", "0", self.size, "-nolisten", "tcp", "-noreset"]
-            + ([] if self.autorepeat else ["-r"]),
+            + ([] if self.autorepeat else ["-r"]) + self.server_args,
             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         self.procs.append(xvfb)

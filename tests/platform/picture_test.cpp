@@ -1,8 +1,9 @@
 // The window's picture: the presenter's palette table and scaler against a
-// plain pixel-by-pixel reference, and its changed-row tracking against a
-// full conversion of every picture.
+// plain pixel-by-pixel reference, and its tracking of changed tiles against
+// a full conversion of every picture and against what it says it changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -152,6 +153,21 @@ TEST_F(Picture, ChangedRowTrackingGivesWhatAFullConversionGives)
             scribble(src.get());
             blit(incremental.get(), before.get(), 0, 0, 0, 0, before->w, before->h);
             RowBand band = presenter_present(p, src.get());
+            // What is sent to the window is p.changed: a pixel that changed
+            // outside those rectangles would stay wrong on the screen.
+            std::vector<uint8_t> sent(size_t(incremental->w) * size_t(incremental->h), 0);
+            for (const PictureRect& r : p.changed) {
+                const PictureRect t = presenter_target_rect(p, r);
+                for (int y = t.y; y < t.y + t.h; ++y)
+                    std::fill_n(&sent[size_t(y) * size_t(incremental->w) + size_t(t.x)], t.w, 1);
+            }
+            for (int y = 0; y < incremental->h; ++y)
+                for (int x = 0; x < incremental->w; ++x) {
+                    const bool moved = reinterpret_cast<uint32_t*>(incremental->line[y])[x] !=
+                                       reinterpret_cast<uint32_t*>(before->line[y])[x];
+                    ASSERT_FALSE(moved && !sent[size_t(y) * size_t(incremental->w) + size_t(x)])
+                        << "step " << step << " pixel " << x << "," << y << " not sent";
+                }
 
             Presenter fresh;
             start(fresh, full.get());
@@ -169,6 +185,23 @@ TEST_F(Picture, ChangedRowTrackingGivesWhatAFullConversionGives)
             }
         }
     }
+}
+
+TEST_F(Picture, OnePixelChangedIsOneTileSent)
+{
+    Bitmap target(create_bitmap_ex(32, kW * 2, kH * 2));
+    Bitmap src = random_picture();
+    Presenter p;
+    presenter_start(p, target.get(), kW, kH, 2, false);
+    presenter_present(p, src.get());
+    src->line[57][35] ^= 1;
+    presenter_present(p, src.get());
+    ASSERT_EQ(p.changed.size(), 1u);
+    const PictureRect r = p.changed[0];
+    EXPECT_EQ(r.x, 32);  // the tile of columns 32 to 47
+    EXPECT_EQ(r.y, 57);
+    EXPECT_EQ(r.w, kTileW);
+    EXPECT_EQ(r.h, 1);
 }
 
 TEST_F(Picture, AnUnchangedPictureSendsNothing)

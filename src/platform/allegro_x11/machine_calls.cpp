@@ -16,6 +16,7 @@
 #include "platform/allegro_x11/pads_sdl.h"
 #include "platform/allegro_x11/window.h"
 #include "platform/allegro_x11/x11_background_thread.h"
+#include "platform/allegro_x11/x11_timer_thread.h"
 #include "platform/backend.h"
 #include "platform/internal/clock/deadline_sleep.h"
 #include "platform/internal/clock/tick_clock.h"
@@ -30,7 +31,9 @@ int z312_allegro_init()
 {
     set_uformat(U_ASCII);  // names and texts are 8-bit characters
     x11_take_over_background_thread();
+    x11_take_over_timer_thread();
     int r = install_allegro(SYSTEM_AUTODETECT, &errno, atexit);
+    x11_background_system_started();
     if (r != 0) {
         // The library gives no reason when the X server cannot be reached.
         const char* display = std::getenv("DISPLAY");
@@ -104,6 +107,7 @@ int z312_install_sound(int digi, int midi, const char* cfg_path)
         close(null);
     }
     int r = install_sound(digi, midi, cfg_path);
+    x11_timers_changed();
     if (saved_stderr >= 0) {
         dup2(saved_stderr, STDERR_FILENO);
         close(saved_stderr);
@@ -125,10 +129,29 @@ int z312_play_sample(const SAMPLE* spl, int vol, int pan, int freq, int loop)
     return play_sample(spl, vol, pan, freq, loop);
 }
 
-int z312_play_midi(MIDI* midi, int loop) { return play_midi(midi, loop); }
+// The song player is the library's one user timer: each of these installs,
+// changes or removes it, and the timer thread looks again.
+int z312_play_midi(MIDI* midi, int loop)
+{
+    int r = play_midi(midi, loop);
+    x11_timers_changed();
+    return r;
+}
 
-void z312_stop_midi() { stop_midi(); }
+void z312_stop_midi()
+{
+    stop_midi();
+    x11_timers_changed();
+}
 
-void z312_midi_pause() { midi_pause(); }
+void z312_midi_pause()
+{
+    midi_pause();
+    x11_timers_changed();
+}
 
-void z312_midi_resume() { midi_resume(); }
+void z312_midi_resume()
+{
+    midi_resume();
+    x11_timers_changed();
+}

@@ -10,9 +10,9 @@
 #include "platform/allegro_x11/window_reopen.h"
 #include "platform/allegro_x11/x11_driver.h"
 #include "platform/allegro_x11/x11_input.h"
+#include "platform/allegro_x11/x11_render.h"
 #include "platform/allegro_x11/x11_window_hints.h"
 #include "platform/backend.h"
-#include "platform/internal/clock/deadline_sleep.h"
 #include "platform/internal/clock/tick_clock.h"
 #include "platform/internal/display/notice_present.h"
 #include "platform/internal/display/palette_fade.h"
@@ -28,7 +28,12 @@
 namespace {
 BITMAP* real_screen = nullptr;  // the window's screen, at the desktop's depth
 BITMAP* game_screen = nullptr;  // what the game calls screen, 320x200
-BITMAP* frame = nullptr;        // the presenter's target: real_screen, or a copy of it
+// The presenter's target: the picture at its own size for the server to
+// scale (x11_render.h), or else real_screen, or a copy of it.
+BITMAP* frame = nullptr;
+bool server_scales = false;
+bool server_may_scale = true;  // until it could not
+WindowSize window_size;        // as open_screen made it (the library's screen may be smaller)
 Presenter presenter;
 PALETTE current_palette;
 int picture_w = 0, picture_h = 0;  // the game's picture, 320x200
@@ -38,13 +43,25 @@ bool fullscreen = false;
 bool filling = false;        // the fullscreen picture fills the desktop (scaling = fill)
 NoticeCanvas notice_canvas;  // game_screen with the notices over it
 
-void send_rows(RowBand band)
+void send(PictureRect r)
+{
+    if (frame != real_screen)
+        blit(frame, real_screen, r.x, r.y, r.x, r.y, r.w, r.h);
+    else
+        x11_update_window(r.x, r.y, r.w, r.h);
+}
+
+// What the last present converted, to the window.
+void send_changes(RowBand band)
 {
     if (band.empty()) return;
-    if (frame != real_screen)
-        blit(frame, real_screen, 0, band.top, 0, band.top, frame->w, band.bottom - band.top);
+    if (server_scales)
+        return presenter.sent_whole ? x11_render_window() : x11_render_rects(presenter.changed);
+    if (presenter.sent_whole)
+        send({0, 0, frame->w, frame->h});
     else
-        x11_update_window(band.top, band.bottom - band.top);
+        for (const PictureRect& r : presenter.changed) send(presenter_target_rect(presenter, r));
+    x11_flush();
 }
 
 void show_palette(const RGB* p)
@@ -68,6 +85,7 @@ bool fill_fullscreen()
 // picture out in it at `scale`, or filling it, starting from black.
 bool open_screen(int width, int height, int scale, bool fill = false)
 {
+    x11_render_stop();
     if (real_screen) {
         screen = real_screen;  // the library destroys what `screen` points to
         if (frame != real_screen) destroy_bitmap(frame);
@@ -75,8 +93,13 @@ bool open_screen(int width, int height, int scale, bool fill = false)
     }
     // 32 bits a pixel: the depth of every desktop today, where the window's
     // pixels go to the server as they are (the driver converts for another).
+    // When the server scales, the library's window opens at the picture's
+    // size and is made larger afterwards.
+    // A filled picture (no whole scale, its edges blended) is our scaler's.
+    server_scales = server_may_scale && !fill && x11_render_available();
     set_color_depth(32);
-    int r = set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0);
+    int r = server_scales ? set_gfx_mode(GFX_AUTODETECT_WINDOWED, picture_w, picture_h, 0, 0)
+                          : set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0);
     set_color_depth(8);
     if (r != 0) {
         screen = game_screen;
@@ -85,13 +108,29 @@ bool open_screen(int width, int height, int scale, bool fill = false)
     set_close_button_callback(on_close_button);
     watch_window_focus();
     real_screen = screen;
-    // Drawing straight into the window's screen needs the driver's update
-    // call; without it the picture is drawn into a copy and blitted.
-    frame = x11_update_window(0, 0) ? real_screen
-                                    : create_bitmap_ex(32, real_screen->w, real_screen->h);
-    presenter_start(presenter, frame, picture_w, picture_h,
-                    fill ? layout_fill(picture_w, picture_h, aspect, width, height)
-                         : layout_picture(picture_w, picture_h, scale, aspect, width, height));
+    const PictureLayout layout = fill ? layout_fill(picture_w, picture_h, aspect, width, height)
+                                      : layout_picture(picture_w, picture_h, scale, aspect, width,
+                                                       height);
+    if (server_scales) {
+        frame = create_bitmap_ex(32, picture_w, picture_h);
+        presenter_start(presenter, frame, picture_w, picture_h, 1, false);
+        server_scales = x11_render_start(frame, layout, width, height);
+        if (!server_scales) {
+            server_may_scale = false;
+            destroy_bitmap(frame);
+            frame = nullptr;
+            screen = game_screen;
+            return open_screen(width, height, scale, fill);  // the library's window at full size
+        }
+    } else {
+        // Drawing straight into the window's screen needs the driver's update
+        // call; without it the picture is drawn into a copy and blitted.
+        frame = x11_update_window(0, 0, 0, 0)
+                    ? real_screen
+                    : create_bitmap_ex(32, real_screen->w, real_screen->h);
+        presenter_start(presenter, frame, picture_w, picture_h, layout);
+    }
+    window_size = {width, height};
     presenter_set_palette(presenter, current_palette);
     screen = game_screen;
     window_present();  // black, where the picture does not cover the window
@@ -197,7 +236,7 @@ void follow_display_settings()
 
 void sleep_until_due(int64_t due)
 {
-    while (monotonic_ns() < due) sleep_until_ns(due);
+    while (monotonic_ns() < due) x11_sleep_until(due);
 }
 
 void fade_to(const RGB* from, const RGB* to, int speed)
@@ -214,13 +253,14 @@ void window_present()
 {
     if (!real_screen) return;
     // The notices go over the picture shown, never into the game's screen.
-    send_rows(present_with_notices(presenter, game_screen, notice_canvas, current_palette,
-                                   current_screen(), monotonic_ns()));
+    send_changes(present_with_notices(presenter, game_screen, notice_canvas, current_palette,
+                                      current_screen(), monotonic_ns()));
 }
 
 void window_restore_screen()
 {
     if (!real_screen) return;
+    x11_render_stop();
     screen = real_screen;
     if (frame != real_screen) destroy_bitmap(frame);
     real_screen = frame = nullptr;
@@ -240,9 +280,9 @@ void window_resize_on_request()
 {
     const auto given = x11_resizes().settled(monotonic_ns());
     if (!given || fullscreen || !real_screen) return;
-    if (*given == WindowSize{real_screen->w, real_screen->h}) return;  // a size of our own
+    if (*given == window_size) return;  // a size of our own
     const ResizedWindow r = resized_window(picture_w, picture_h, aspect, *given);
-    const WindowSize before{real_screen->w, real_screen->h};
+    const WindowSize before = window_size;
     bool opened = false;
     reopen_keeping_focus([&] {
         opened = open_screen(r.size.w, r.size.h, r.scale);

@@ -31,7 +31,11 @@ T* x11_symbol(const char* name)
 // Runs f with the driver's X lock held (the lock its background callbacks hold).
 void x11_locked(void (*f)(void*), void* arg);
 
-// Sends rows [y, y + h) of the screen bitmap, written in place, to the
-// window in one update. False when the symbol is missing: the caller then
-// draws into a memory bitmap and blits it.
-bool x11_update_window(int y, int h);
+// Sends the rectangle x, y, w, h of the screen bitmap, written in place, to
+// the window in one update. False when the
+// symbol is missing: the caller then draws into a memory bitmap and blits it.
+bool x11_update_window(int x, int y, int w, int h);
+
+// Sends what the connection has buffered: a picture goes out when it is
+// complete, not at the next wait.
+void x11_flush();
