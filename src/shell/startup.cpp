@@ -5,6 +5,7 @@
 #include "hiscore/hiscore.h"
 #include "platform/console.h"
 #include "platform/time/game_pause.h"
+#include "shell/replays.h"
 #include "shell/resources.h"
 #include "shell/screen_size.h"
 #include "shell/tick_timer.h"
@@ -125,8 +126,8 @@ void shutdown_game()
     if (load_failed) cprintf("!!!!! ERROR WITH INITIALIZATION - DOWNLOAD CORRECT VERSION !!!!");
     // Scores that could not be kept are said once more where the player
     // looks last, below the closing screen.
-    const std::string& problem = hiscore_save_problem();
-    if (!load_failed && !problem.empty()) {
+    for (const std::string& problem : {hiscore_save_problem(), replay_save_problem()}) {
+        if (load_failed || problem.empty()) continue;
         textcolor(kLightRed);
         console_line(problem.c_str());
         textcolor(kLightGrey);

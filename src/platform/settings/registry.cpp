@@ -6,6 +6,7 @@
 
 #include "platform/internal/input/key_names.h"
 #include "platform/settings/settings.h"
+#include "platform/settings/settings_text.h"
 
 static_assert(
     [] {
@@ -16,12 +17,6 @@ static_assert(
     "each row of kSettings stands at the place of its Setting");
 
 namespace {
-std::string lower(std::string s)
-{
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // "first|second|..." as a list.
 std::vector<std::string> choices_of(const char* choices)
 {
