@@ -14,6 +14,7 @@
 
 int main(int argc, char** argv)
 {
+    ignore_broken_pipes();
     // Everything the command line asks that is not a game ends here, before
     // any window or console output.
     CommandLine options = parse_command_line(argc, argv);

@@ -1,4 +1,4 @@
-// Closing the window, SIGINT, SIGTERM and SIGHUP ask the program to end. The
+// Closing the window, SIGINT, SIGTERM, SIGHUP and SIGQUIT ask the program to end. The
 // request is noticed by the next tick wait or key read, which throws
 // QuitRequest; main catches it and ends through the normal shutdown, so the
 // hall of fame is saved whichever screen was running.
@@ -13,8 +13,12 @@ void request_quit();
 bool quit_requested();
 // Throws QuitRequest when a request is pending.
 void throw_if_quit_requested();
-// Installs request_quit as the handler of SIGINT, SIGTERM and SIGHUP, without
-// SA_RESTART, so that a blocking terminal read returns.
+// Installs request_quit as the handler of SIGINT, SIGTERM, SIGHUP and
+// SIGQUIT, without SA_RESTART, so that a blocking terminal read returns.
 void install_quit_signals();
+// SIGPIPE is ignored from the start: a closed pipe on standard output (the
+// listing piped into head) or a reader gone from a socket is a failed
+// write, never the end of a game.
+void ignore_broken_pipes();
 // Forgets a pending request (the test harness runs many screens in one process).
 void clear_quit_request();
