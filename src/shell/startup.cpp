@@ -1,9 +1,12 @@
 #include "shell/startup.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "hiscore/hiscore.h"
 #include "platform/console.h"
+#include "platform/files/library_file.h"
 #include "platform/time/game_pause.h"
 #include "shell/replays.h"
 #include "shell/resources.h"
@@ -59,7 +62,16 @@ void check_data_file(const char* name)
         pack_fclose(f);
         return;
     }
-    report_start_failure((std::string(name) + " not FOUND !").c_str());
+    // A file that is there but cannot be opened is not said to be missing:
+    // the cause is named, and the path in full on standard error.
+    const DATA_OPEN_FAILURE& failure = last_data_open_failure();
+    if (failure.error == 0 || failure.error == ENOENT) {
+        report_start_failure((std::string(name) + " not FOUND !").c_str());
+        return;
+    }
+    const std::string reason = data_open_error_text(failure.error);
+    std::fprintf(stderr, "zentrok: %s: %s\n", printable(failure.path).c_str(), reason.c_str());
+    report_start_failure((std::string(name) + " not OPENED: " + reason + " !").c_str());
 }
 
 void report_start_failure(const char* message)
