@@ -5,7 +5,14 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX    ?= /usr/local
 DESTDIR   ?=
 
-.PHONY: run test build install deb deps-run deps-deb deps-test clean
+# A test that hangs is stopped after this many seconds, unless it sets its own.
+TEST_TIMEOUT ?= 300
+CTEST      = ctest --output-on-failure -j $(JOBS) --timeout $(TEST_TIMEOUT) --test-dir
+# The sanitized trees: every target built with the sanitizers, their data
+# folder their own.
+SANITIZED  = -DCMAKE_BUILD_TYPE=Release -DZENTROK_TESTS=ON -DZENTROK_SANITIZE
+
+.PHONY: run test test-tsan build install deb deps-run deps-deb deps-test clean
 
 # Only the game and its data: the tests are built by `make test`. The data
 # folder is named so that the game just built plays the data just built,
@@ -13,10 +20,25 @@ DESTDIR   ?=
 run: deps-run build
 	$(BUILD_DIR)/zentrok --data "$(CURDIR)/data"
 
+# Every test of the plain tree, then the unit tests and two whole sessions
+# of an AddressSanitizer+UndefinedBehaviorSanitizer tree; both run, and
+# either failing fails.
 test: deps-test
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DZENTROK_TESTS=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	cmake -S . -B $(BUILD_DIR)-asan $(SANITIZED)=address,undefined \
+	      -DZENTROK_DATA_DIR="$(abspath $(BUILD_DIR)-asan)/data"
+	cmake --build $(BUILD_DIR)-asan -j $(JOBS)
+	$(CTEST) $(BUILD_DIR); plain=$$?; \
+	$(CTEST) $(BUILD_DIR)-asan -L 'unit|e2e'; sanitized=$$?; \
+	test $$plain = 0 && test $$sanitized = 0
+
+# The same with ThreadSanitizer (not part of `make test`: a third build).
+test-tsan: deps-test
+	cmake -S . -B $(BUILD_DIR)-tsan $(SANITIZED)=thread \
+	      -DZENTROK_DATA_DIR="$(abspath $(BUILD_DIR)-tsan)/data"
+	cmake --build $(BUILD_DIR)-tsan -j $(JOBS)
+	$(CTEST) $(BUILD_DIR)-tsan -L 'unit|e2e'
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
@@ -41,4 +63,4 @@ deps-test:
 	scripts/install-deps.sh test
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-deb
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-deb $(BUILD_DIR)-asan $(BUILD_DIR)-tsan

@@ -5,12 +5,12 @@ status 0."""
 import os
 import pty
 import select
-import subprocess
 import time
 import tty
 import unittest
 
-from xsession import BINARY, GameFolder, XSession, game_env
+from game_run import GameTest
+from xsession import GameFolder, XSession
 
 
 def sgr(fg, bg=40, blink=False):
@@ -49,21 +49,43 @@ ERROR_LINE = "!!!!! ERROR WITH INITIALIZATION - DOWNLOAD CORRECT VERSION !!!!"
 RESTORE = "\x1b[0m"  # a terminal gets its colours back at exit
 
 
-def closing_lines(text):
-    """The 19 lines of the closing screen, without colour sequences."""
-    body = text.split("\x1b[2J\x1b[H", 2)[-1]
-    plain = ""
+def reading_its_terminal(pid):
+    """Whether the process is blocked in read() on its standard input (the
+    system call it waits in, as /proc shows it): from then on a key typed
+    reaches the key wait, not the flush before it."""
+    try:
+        with open("/proc/%d/syscall" % pid) as f:
+            fields = f.read().split()
+    except OSError:
+        return False
+    return fields[:2] == ["0", "0x0"]  # read(0, ...) on x86-64
+
+
+def plain(text):
+    """The text without its colour sequences."""
+    out = ""
     i = 0
-    while i < len(body):
-        if body[i] == "\x1b":
-            i = body.index("m", i) + 1
+    while i < len(text):
+        if text[i] == "\x1b":
+            i = text.index("m", i) + 1
         else:
-            plain += body[i]
+            out += text[i]
             i += 1
-    return plain.split("\r\n")[:19]
+    return out
 
 
-class FailedStartup(unittest.TestCase):
+def closing_lines(text):
+    """The 19 lines of the closing screen (after the output's second clear),
+    without colour sequences."""
+    return plain(text.split("\x1b[2J\x1b[H", 2)[-1]).split("\r\n")[:19]
+
+
+def banner_line(text):
+    """The start-up's first line (after the output's first clear)."""
+    return plain(text.split("\x1b[2J\x1b[H", 2)[1]).split("\r\n")[0]
+
+
+class FailedStartup(GameTest):
     CASES = [
         # files on disk, the one reported
         ((), "ZENTROK.DAT"),
@@ -77,8 +99,7 @@ class FailedStartup(unittest.TestCase):
         tty.setraw(slave)  # the program's bytes arrive unchanged
         # Keys typed before the prompt wait in the terminal's input.
         os.write(master, typed_ahead)
-        proc = subprocess.Popen([BINARY], cwd=folder, env=game_env(xs.env, folder), stdin=slave, stdout=slave,
-                                stderr=subprocess.DEVNULL)
+        game = self.start(xs, folder=folder, stdin=slave, stdout=slave)
         os.close(slave)
         out = b""
 
@@ -92,14 +113,16 @@ class FailedStartup(unittest.TestCase):
                         out += os.read(master, 4096)
                     except OSError:
                         break
+            self.keep_text("terminal.txt", out.decode("utf-8", "replace"))
             return marker in out
 
         self.assertTrue(read_until(b"continue !"), out)
-        time.sleep(0.5)  # it is waiting for the key now
-        self.assertIsNone(proc.poll(), "the program must wait for a key")
+        self.assertTrue(xs.wait_for(lambda: reading_its_terminal(game.proc.pid) or
+                                    game.poll() is not None, 60), "the key wait")
+        self.assertIsNone(game.poll(), "the program must wait for a key")
         self.assertEqual(xs.windows(), [], "no window before the graphics phase")
         os.write(master, b"x")
-        self.assertEqual(proc.wait(15), 0)
+        self.assertEqual(game.wait(), 0)
         read_until(b"\x1b[0m", 5)
         os.close(master)
         return out.decode("utf-8")
@@ -128,7 +151,11 @@ class FailedStartup(unittest.TestCase):
                              RESTORE)
 
     def test_closing_screen_widths(self):
-        lines = closing_lines("".join(CLOSING))
+        # What the program prints, not this file's copy of it.
+        with XSession(window_manager=False) as xs, GameFolder(files=()) as folder:
+            game = self.run_to_end(xs, folder=folder)
+            lines = closing_lines(game.out())
+            banner = banner_line(game.out())
         self.assertEqual(len(lines), 19)
         self.assertEqual([len(l) for l in lines[4:8]], [54, 55, 53, 54])
         self.assertEqual(lines[8], "-" * 55)
@@ -146,15 +173,14 @@ class FailedStartup(unittest.TestCase):
         self.assertTrue(lines[16].startswith("e-mail: "))
         for i in (0, 1, 3, 10, 12, 15, 17):
             self.assertEqual(lines[i], "", "line %d" % (i + 1))
-        self.assertEqual(len(BANNER), 78)
-        self.assertEqual(BANNER.index("ZENTROK") + 1, 29 + len(".oOo. "))
+        self.assertEqual(len(banner), 78)
+        self.assertEqual(banner.index("ZENTROK") + 1, 29 + len(".oOo. "))
 
     def test_without_a_terminal_the_key_wait_returns_at_once(self):
         with XSession(window_manager=False) as xs, GameFolder(files=()) as folder:
-            proc = subprocess.run([BINARY], cwd=folder, env=game_env(xs.env, folder), stdin=subprocess.DEVNULL,
-                                  capture_output=True, timeout=20)
-            self.assertEqual(proc.returncode, 0)
-            out = proc.stdout.decode("utf-8")
+            game = self.run_to_end(xs, folder=folder)
+            self.assertEqual(game.poll(), 0)
+            out = game.out()
             self.assertEqual(out, startup_text("ZENTROK.DAT") + "".join(CLOSING) + ERROR_LINE)
             self.assertFalse(os.path.exists(os.path.join(folder, "SCORE.DAT")))
 

@@ -10,6 +10,7 @@ import struct
 import subprocess
 import unittest
 
+from game_run import GameTest
 from installed import (TempDir, build_deb, destdir_install, player_env, run_once, scores)
 from xsession import BINARY, XSession
 
@@ -29,7 +30,7 @@ def write(path, data):
         f.write(data)
 
 
-class Installed(unittest.TestCase):
+class Installed(GameTest):
     def check_played(self, result):
         status, out, err, window = result
         self.assertEqual(status, 0, err)
@@ -46,13 +47,13 @@ class Installed(unittest.TestCase):
         user = os.path.join(home, ".local", "share", "zentrok")
         score = os.path.join(user, "SCORE.DAT")
 
-        self.check_played(run_once(xs, binary, elsewhere, env))
+        self.check_played(run_once(self, xs, binary, elsewhere, env))
         self.assertEqual(read(score), DEFAULTS, "a fresh hall of fame in the XDG data folder")
         self.assertEqual(os.stat(user).st_mode & 0o777, 0o700)
         self.assertEqual(os.listdir(elsewhere), [], "nothing written where it was started")
 
         write(score, MINE)
-        self.check_played(run_once(xs, binary, elsewhere, env))
+        self.check_played(run_once(self, xs, binary, elsewhere, env))
         self.assertEqual(read(score), MINE, "the second run read the table back (and saved it)")
 
         # An earlier installation's file beside the data: copied in once.
@@ -61,10 +62,10 @@ class Installed(unittest.TestCase):
         env2 = player_env(xs.env, home2)
         score2 = os.path.join(home2, ".local", "share", "zentrok", "SCORE.DAT")
         write(os.path.join(share, "SCORE.DAT"), EARLIER)
-        self.check_played(run_once(xs, binary, elsewhere, env2))
+        self.check_played(run_once(self, xs, binary, elsewhere, env2))
         self.assertEqual(read(score2), EARLIER)
         write(os.path.join(share, "SCORE.DAT"), MINE)
-        self.check_played(run_once(xs, binary, elsewhere, env2))
+        self.check_played(run_once(self, xs, binary, elsewhere, env2))
         self.assertEqual(read(score2), EARLIER, "copied once only")
         self.assertEqual(read(os.path.join(share, "SCORE.DAT")), MINE, "the earlier file left alone")
         os.remove(os.path.join(share, "SCORE.DAT"))
@@ -72,7 +73,7 @@ class Installed(unittest.TestCase):
         # It is the installed data that is read: without one of its files
         # the start-up names it.
         os.rename(os.path.join(share, "ZENTROK2.DAT"), os.path.join(tmp, "ZENTROK2.DAT"))
-        status, out, err, window = run_once(xs, binary, elsewhere, env)
+        status, out, err, window = run_once(self, xs, binary, elsewhere, env)
         os.rename(os.path.join(tmp, "ZENTROK2.DAT"), os.path.join(share, "ZENTROK2.DAT"))
         self.assertEqual(status, 0)
         self.assertFalse(window)
@@ -82,7 +83,7 @@ class Installed(unittest.TestCase):
         with XSession() as xs, TempDir() as tmp:
             home = os.path.join(tmp, "home")
             os.makedirs(home)
-            self.check_played(run_once(xs, BINARY, tmp, player_env(xs.env, home)))
+            self.check_played(run_once(self, xs, BINARY, tmp, player_env(xs.env, home)))
             self.assertTrue(os.path.exists(os.path.join(home, ".local/share/zentrok/SCORE.DAT")))
 
     def test_a_destdir_install_run_from_an_unrelated_folder(self):
@@ -95,7 +96,7 @@ class Installed(unittest.TestCase):
             os.rename(root, moved)
             home = os.path.join(tmp, "home3")
             os.makedirs(home)
-            self.check_played(run_once(xs, os.path.join(moved, "bin", "zentrok"), tmp,
+            self.check_played(run_once(self, xs, os.path.join(moved, "bin", "zentrok"), tmp,
                                        player_env(xs.env, home)))
 
     def test_what_is_installed_passes_its_validators(self):

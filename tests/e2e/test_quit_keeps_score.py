@@ -8,13 +8,15 @@ import os
 import signal
 import unittest
 
-from scores import Player, file_bytes, insert, read, score_path, table_of
+from game_run import GameTest
+from player import Player
+from scores import file_bytes, insert, read, score_path, table_of, write
 from xsession import GameFolder, XSession
 
 START = table_of(-1)
 
 
-class QuitKeepsTheScore(unittest.TestCase):
+class QuitKeepsTheScore(GameTest):
     # where the quit comes, how, the name typed, the name kept
     CASES = [
         ("game", "SIGTERM", b"", b"Anonymous"),
@@ -27,9 +29,8 @@ class QuitKeepsTheScore(unittest.TestCase):
         with XSession() as xs:
             for where, how, typed, kept in self.CASES:
                 with self.subTest(where=where, how=how, typed=typed), GameFolder() as folder:
-                    with open(score_path(folder), "wb") as f:
-                        f.write(file_bytes(START))
-                    player = Player(self, xs, folder)
+                    write(score_path(folder), file_bytes(START))
+                    player = Player.start(self, xs, folder)
                     {"game": player.to_game, "game_over": player.to_game_over,
                      "name_entry": player.to_name_entry}[where]()
                     if typed:
@@ -40,12 +41,11 @@ class QuitKeepsTheScore(unittest.TestCase):
 
     def test_a_kill_right_after_the_entry_loses_nothing(self):
         with XSession() as xs, GameFolder() as folder:
-            with open(score_path(folder), "wb") as f:
-                f.write(file_bytes(START))
-            player = Player(self, xs, folder)
+            write(score_path(folder), file_bytes(START))
+            player = Player.start(self, xs, folder)
             player.to_name_entry()
             player.enter_name("KILL")
-            self.assertEqual(player.kill(), -signal.SIGKILL)
+            self.assertEqual(player.game.stop(signal.SIGKILL), -signal.SIGKILL)
             self.assertEqual(read(score_path(folder)), file_bytes(insert(START, b"KILL", 0)))
             leftovers = [n for n in os.listdir(folder) if ".saving-" in n]
             self.assertEqual(leftovers, [])

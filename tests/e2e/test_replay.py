@@ -12,8 +12,10 @@ import tempfile
 import time
 import unittest
 
+from game_run import Game, GameTest
+from scores import file_bytes, score_path, table_of, write
 from test_failed_startup import CLOSING
-from xsession import BINARY, GameFolder, XSession, allegro_config
+from xsession import GameFolder, XSession, allegro_config
 import replay_games as rg
 
 SHOT_FRAMES = [0, 20, 40, 60, 80, 100]
@@ -21,8 +23,9 @@ SHOT_FRAMES = [0, 20, 40, 60, 80, 100]
 SHORT_GAME = [(("Right", "space"), 2.0), (("space",), 1.5), (("Left", "space"), 2.5)]
 
 
-class Replay(unittest.TestCase):
+class Replay(GameTest):
     def setUp(self):
+        super().setUp()
         self.home = tempfile.mkdtemp(prefix="zentrok-replay-")
         self.addCleanup(shutil.rmtree, self.home, True)
         allegro_config(self.home, capture=os.path.join(self.home, "capture.raw"))
@@ -34,9 +37,8 @@ class Replay(unittest.TestCase):
         os.makedirs(play)
         shots = ",".join(str(f) for f in SHOT_FRAMES)
         with XSession() as xs, GameFolder() as folder:
-            with open(os.path.join(folder, "SCORE.DAT"), "wb") as f:
-                f.write(rg.score_file())
-            status = rg.play(xs, folder, self.home, SHORT_GAME,
+            write(score_path(folder), file_bytes(table_of(-1)))
+            status = rg.play(self, xs, folder, self.home, SHORT_GAME,
                              ZENTROK_REPLAY_FRAME_HASHES="1", ZENTROK_REPLAY_SHOTS=shots,
                              ZENTROK_REPLAY_SHOT_DIR=rec)
             self.assertEqual(status, 0)
@@ -45,26 +47,25 @@ class Replay(unittest.TestCase):
             self.assertRegex(name, r"^\d{8}-\d{6}_score-\d+_.*TESTER\.zkr$")
             recorded_score = int(re.search(r"_score-(\d+)_", name).group(1))
 
-            listed = subprocess.run([BINARY, "--list-replays"], env=rg.run_env(xs, self.home),
-                                    capture_output=True, text=True)
-            self.assertEqual(listed.returncode, 0)
-            self.assertIn(name, listed.stdout)
-            self.assertIn("TESTER", listed.stdout)
+            listed = Game(self, xs, ["--list-replays"], env=rg.run_env(xs, self.home))
+            self.assertEqual(listed.wait(), 0)
+            self.assertIn(name, listed.out())
+            self.assertIn("TESTER", listed.out())
 
             score_dat = os.path.join(self.home, "data", "zentrok", "SCORE.DAT")
             with open(score_dat, "rb") as f:
                 table_before = f.read()
             t0 = time.monotonic()
-            status, out, err = rg.watch(xs, folder, self.home, "last",
+            status, out, err = rg.watch(self, xs, folder, self.home, "last",
                                         ZENTROK_REPLAY_SHOTS=shots, ZENTROK_REPLAY_SHOT_DIR=play)
             normal_seconds = time.monotonic() - t0
 
             # Space from the start: 4x speed, the same frames in less time.
             t0 = time.monotonic()
-            fast = rg.watch(xs, folder, self.home, "last", press=[(0.8, "space")])
+            fast = rg.watch(self, xs, folder, self.home, "last", press=[(0.8, "space")])
             fast_seconds = time.monotonic() - t0
             # Esc early: the playback ends with the closing screen, status 0.
-            left = rg.watch(xs, folder, self.home, "last", press=[(2.5, "Escape")])
+            left = rg.watch(self, xs, folder, self.home, "last", press=[(2.5, "Escape")])
             with open(score_dat, "rb") as f:
                 self.assertEqual(f.read(), table_before, "watching leaves the hall of fame as it was")
         self.assertEqual(status, 0, err)
@@ -97,24 +98,22 @@ class Replay(unittest.TestCase):
 
     def test_an_f1_game_is_marked(self):
         with XSession() as xs, GameFolder() as folder:
-            with open(os.path.join(folder, "SCORE.DAT"), "wb") as f:
-                f.write(rg.score_file())
-            self.assertEqual(rg.play(xs, folder, self.home, rg.GAMES["immortal"]), 0)
+            write(score_path(folder), file_bytes(table_of(-1)))
+            self.assertEqual(rg.play(self, xs, folder, self.home, rg.GAMES["immortal"]), 0)
             (path,) = rg.replays(self.home)
             self.assertTrue(path.endswith("_F1.zkr"), path)
-            listed = subprocess.run([BINARY, "--list-replays"], env=rg.run_env(xs, self.home),
-                                    capture_output=True, text=True)
-            self.assertIn("[F1]", listed.stdout)
+            listed = Game(self, xs, ["--list-replays"], env=rg.run_env(xs, self.home))
+            self.assertEqual(listed.wait(), 0)
+            self.assertIn("[F1]", listed.out())
 
     def test_a_damaged_file_is_named(self):
         bad = os.path.join(self.home, "bad.zkr")
         with open(bad, "wb") as f:
             f.write(b"GIF89a not a replay")
-        r = subprocess.run([BINARY, "--playback", bad], capture_output=True, text=True,
-                           env=dict(os.environ, HOME=self.home), timeout=30)
-        self.assertEqual(r.returncode, 2)
-        self.assertIn("bad.zkr: not a Zentrok replay", r.stderr)
-        self.assertEqual(r.stdout, "")
+        game = Game(self, None, ["--playback", bad], env=dict(os.environ, HOME=self.home))
+        self.assertEqual(game.wait(), 2)
+        self.assertIn("bad.zkr: not a Zentrok replay", game.err())
+        self.assertEqual(game.out(), "")
 
 
 if __name__ == "__main__":

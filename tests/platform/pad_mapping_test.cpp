@@ -56,25 +56,19 @@ TEST(PadMapping, EachButtonOnEachScreen)
 
 TEST(PadMapping, TheStickRestsInItsDeadZoneAndDoesNotChatterAtTheEdge)
 {
+    // The rule's values: the stick rests inside +-8000, engages at 16000
+    // and lets go only back inside the dead zone.
     struct Case {
         int value, before, expected;
     };
     const Case cases[] = {
-        {0, 0, 0},
-        {kStickDeadZone - 1, 0, 0},
-        {-(kStickDeadZone - 1), 0, 0},
-        {kStickEngage - 1, 0, 0},  // past the dead zone, not yet engaged
-        {kStickEngage, 0, +1},
-        {-kStickEngage, 0, -1},
-        {32767, 0, +1},
-        {-32768, 0, -1},
-        {kStickEngage - 1, +1, +1},  // engaged: held until back in the dead zone
-        {kStickDeadZone, +1, +1},
-        {kStickDeadZone - 1, +1, 0},
-        {-kStickDeadZone, -1, -1},
-        {-(kStickDeadZone - 1), -1, 0},
-        {-(kStickEngage - 1), +1, 0},  // never flips sides without engaging
-        {-kStickEngage, +1, -1},
+        {0, 0, 0},        {7999, 0, 0},    {-7999, 0, 0},
+        {15999, 0, 0},  // past the dead zone, not yet engaged
+        {16000, 0, +1},   {-16000, 0, -1}, {32767, 0, +1},
+        {-32768, 0, -1},  {15999, +1, +1},  // engaged: held until back in the dead zone
+        {8000, +1, +1},   {7999, +1, 0},   {-8000, -1, -1},
+        {-7999, -1, 0},   {-15999, +1, 0},  // never flips sides without engaging
+        {-16000, +1, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(stick_direction(c.value, c.before), c.expected)

@@ -1,12 +1,17 @@
 #include "platform/time/quit_request.h"
 
+#include <atomic>
 #include <csignal>
 #include <initializer_list>
 
 #include "platform/backend.h"
 
 namespace {
-volatile std::sig_atomic_t quit_flag = 0;
+// Set by the signal handlers and by the window's close button on the game
+// library's background thread, read by the main loop: an atomic that needs
+// no lock, so a signal handler may set it too.
+std::atomic<int> quit_flag{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 extern "C" void on_quit_signal(int)
 {
@@ -21,11 +26,11 @@ void request_quit()
     wake_waiting_loop();
 }
 
-bool quit_requested() { return quit_flag != 0; }
+bool quit_requested() { return quit_flag.load() != 0; }
 
 void throw_if_quit_requested()
 {
-    if (quit_flag) throw QuitRequest{};
+    if (quit_flag.load()) throw QuitRequest{};
 }
 
 void install_quit_signals()
@@ -40,4 +45,4 @@ void install_quit_signals()
 
 void ignore_broken_pipes() { std::signal(SIGPIPE, SIG_IGN); }
 
-void clear_quit_request() { quit_flag = 0; }
+void clear_quit_request() { quit_flag.store(0); }
