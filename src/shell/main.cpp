@@ -38,7 +38,7 @@ int main(int argc, char** argv)
     replay_adjust_settings();
     set_data_folder(locate_data_folder(options.data_folder, kDataFiles[0]));
 
-    // A request to quit (window closed, SIGINT, SIGTERM) unwinds whatever
+    // A request to quit (window closed, SIGINT, SIGTERM, the display lost) unwinds whatever
     // screen is running and still ends through the normal shutdown; so does
     // the end of a playback.
     try {
@@ -58,6 +58,12 @@ int main(int argc, char** argv)
     // with the settings, where the player can read it.
     if (isatty(STDERR_FILENO))
         for (const std::string& m : settings_messages()) std::fprintf(stderr, "%s\n", m.c_str());
+    // A run that could not go on (the display lost) was saved all the same,
+    // and ends as a failure.
+    if (const char* why = quit_failure()) {
+        std::fprintf(stderr, "zentrok: the game ended because %s\n", why);
+        return 1;
+    }
     return 0;
 }
 // Kept as the game library's interface has it: its hook for platforms that wrap main.

@@ -7,6 +7,7 @@
 
 #include "platform/allegro_x11/keyboard_hooks_allegro.h"
 #include "platform/allegro_x11/x11_driver.h"
+#include "platform/allegro_x11/x11_errors.h"
 #include "platform/allegro_x11/x11_input.h"
 #include "platform/allegro_x11/x11_window_hints.h"
 #include "platform/backend.h"
@@ -114,6 +115,10 @@ void sleep_until_due(int64_t due)
 
 void fade_to(const RGB* from, const RGB* to, int speed)
 {
+    if (x11_display_lost()) {
+        std::memcpy(current_palette, to, sizeof(PALETTE));
+        return;
+    }
     window_present();
     FadeClock clock{monotonic_ns, sleep_until_due};
     fade_between(from, to, speed, show_palette, clock);
@@ -124,7 +129,7 @@ void fade_to(const RGB* from, const RGB* to, int speed)
 
 void window_present()
 {
-    if (!real_screen) return;
+    if (!real_screen || x11_display_lost()) return;
     send_rows(presenter_present(presenter, game_screen));
 }
 
@@ -140,7 +145,7 @@ void window_restore_screen()
 
 void window_toggle_fullscreen_on_request()
 {
-    if (x11_take_fullscreen_presses() % 2 == 0) return;
+    if (x11_take_fullscreen_presses() % 2 == 0 || x11_display_lost()) return;
     set_fullscreen(!fullscreen);
     setting_store(Setting::fullscreen, fullscreen ? "yes" : "no");
 }
@@ -175,6 +180,7 @@ int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
 void z312_set_palette(const RGB* p)
 {
     std::memcpy(current_palette, p, sizeof(PALETTE));
+    if (x11_display_lost()) return;
     // The library keeps its own copy (get_palette); at the window's depth it
     // draws nothing for it.
     set_palette_range(p, 0, PAL_SIZE - 1, FALSE);

@@ -7,6 +7,7 @@
 
 #include "platform/allegro_x11/x11_driver.h"
 #include "platform/allegro_x11/x11_driver_state.h"
+#include "platform/allegro_x11/x11_errors.h"
 #include "platform/backend.h"
 
 namespace {
@@ -57,7 +58,7 @@ void take_hotkeys(Display* d)
 void quiet_input()
 {
     XwinHead* x = x11_driver_state();
-    if (!x || !x->display) return;
+    if (!x || !x->display || x11_display_lost()) return;
     // Sends what is buffered and reads what the socket holds, without a round trip.
     if (XEventsQueued(x->display, QueuedAfterFlush) == 0) return;
     take_hotkeys(x->display);

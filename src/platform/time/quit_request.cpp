@@ -26,6 +26,19 @@ void request_quit()
     wake_waiting_loop();
 }
 
+namespace {
+std::atomic<const char*> failure{nullptr};
+}  // namespace
+
+void request_quit_failing(const char* why)
+{
+    const char* none = nullptr;
+    failure.compare_exchange_strong(none, why);
+    request_quit();
+}
+
+const char* quit_failure() { return failure.load(); }
+
 bool quit_requested() { return quit_flag.load() != 0; }
 
 void throw_if_quit_requested()

@@ -8,6 +8,14 @@ struct QuitRequest {};
 
 // Safe to call from a signal handler or another thread.
 void request_quit();
+// A request to quit because the run cannot go on (the X display was lost):
+// the screens unwind as for any quit, so the game is entered and saved;
+// then main says why, on standard error, and ends with status 1. why is a
+// text that lives for the rest of the run; the first reason given stays.
+// Safe from another thread.
+void request_quit_failing(const char* why);
+// The reason given, or null.
+const char* quit_failure();
 // The screens after a game look at it: each ends at once while a request is
 // pending, so that a qualifying score is still entered and saved.
 bool quit_requested();
