@@ -27,7 +27,7 @@ class Game:
     """One run of the program (or of argv_prefix + the program)."""
 
     def __init__(self, test, xs, args=(), cwd=None, env=None, argv_prefix=(), binary=None,
-                 stdin=subprocess.DEVNULL, stdout=None):
+                 stdin=subprocess.DEVNULL, stdout=None, preexec_fn=None):
         self.test, self.xs = test, xs
         self.dir = tempfile.mkdtemp(prefix="zentrok-run-")
         self.out_path = os.path.join(self.dir, "console.txt")
@@ -35,7 +35,8 @@ class Game:
         self.argv = list(argv_prefix) + [binary or BINARY] + list(args)
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
             self.proc = subprocess.Popen(self.argv, cwd=cwd, env=env, stdin=stdin,
-                                         stdout=out if stdout is None else stdout, stderr=err)
+                                         stdout=out if stdout is None else stdout, stderr=err,
+                                         preexec_fn=preexec_fn)
         self.window = None
         test.runs.append(self)
 
