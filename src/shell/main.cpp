@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/game.h"
+#include "platform/console.h"
 #include "platform/files/user_files.h"
 #include "platform/replay/replay_session.h"
 #include "platform/settings/settings.h"
@@ -20,11 +21,14 @@ int main(int argc, char** argv)
     CommandLine options = parse_command_line(argc, argv);
     switch (options.action) {
     case CommandLine::Action::help:
-        std::fputs(help_text(settings_file_path(), user_data_folder()).c_str(), stdout);
+        std::fputs(
+            help_text(printable(settings_file_path()), printable(user_data_folder())).c_str(),
+            stdout);
         return 0;
     case CommandLine::Action::version: std::puts(version_text().c_str()); return 0;
     case CommandLine::Action::usage_error:
-        std::fprintf(stderr, "zentrok: %s\n%s", options.error.c_str(), usage_hint().c_str());
+        std::fprintf(stderr, "zentrok: %s\n%s", printable(options.error).c_str(),
+                     usage_hint().c_str());
         return 2;
     case CommandLine::Action::list_replays: return list_replays();
     case CommandLine::Action::play: break;

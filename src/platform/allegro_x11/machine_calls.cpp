@@ -18,6 +18,7 @@
 #include "platform/allegro_x11/x11_background_thread.h"
 #include "platform/allegro_x11/x11_errors.h"
 #include "platform/backend.h"
+#include "platform/console.h"
 #include "platform/internal/clock/deadline_sleep.h"
 #include "platform/internal/clock/tick_clock.h"
 #include "platform/internal/sound/sound_defaults.h"
@@ -39,7 +40,8 @@ int z312_allegro_init()
         std::string reason = !display || !*display ? std::string("DISPLAY is not set")
                              : *allegro_error      ? std::string(allegro_error)
                                                    : std::string("cannot open display ") + display;
-        std::fprintf(stderr, "Zentrok needs a graphical display (%s).\n", reason.c_str());
+        std::fprintf(stderr, "Zentrok needs a graphical display (%s).\n",
+                     printable(reason).c_str());
         std::exit(1);
     }
     std::atexit(window_restore_screen);  // runs before the library's handler
