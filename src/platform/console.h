@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 void clrscr();
 // Text colour: bits 0-3 select one of the 16 text-mode colours, bit 7 blinks.
@@ -18,6 +19,13 @@ void cprintf(const char* text);
 // error both go to a terminal. A program started from a desktop menu has
 // none; its failed start-up then shows the console's screen in a window.
 bool console_on_terminal();
+
+// Text from outside the program (a name, a path, a file's bytes) made safe
+// to print to a terminal: a control byte (C0, DEL, or C1 whether encoded in
+// UTF-8 or alone) or a byte that is not part of valid UTF-8 becomes \xHH, so
+// that no escape sequence in the text reaches the terminal; printable UTF-8
+// stays as it is.
+std::string printable(std::string_view text);
 
 // Tests read the console: while a capture is set, output is appended to it
 // instead of going to standard output.

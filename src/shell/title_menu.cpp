@@ -1,6 +1,7 @@
 #include "shell/title_menu.h"
 
 #include "game/game.h"
+#include "hiscore/hall_of_fame_draw.h"
 #include "hiscore/hall_of_fame_screen.h"
 #include "hiscore/hiscore.h"
 #include "options/options_screen.h"
@@ -8,6 +9,7 @@
 #include "platform/screen_tag.h"
 #include "shell/menu_animation.h"
 #include "shell/menu_layout.h"
+#include "shell/replays.h"
 #include "shell/resources.h"
 #include "shell/screen_size.h"
 #include "shell/sound_effect.h"
@@ -35,6 +37,8 @@ void draw_menu(int selection, float c)
             textout(draw_target, font_big, item.text, a.other_x, item.text_y, kMenuOtherColour);
         }
     }
+    // A game whose replay could not be written has just ended here.
+    draw_save_problem(replay_save_problem());
 }
 }  // namespace
 

@@ -28,7 +28,7 @@ class Game:
     """One run of the program (or of argv_prefix + the program)."""
 
     def __init__(self, test, xs, args=(), cwd=None, env=None, argv_prefix=(), binary=None,
-                 stdin=subprocess.DEVNULL, stdout=None, stderr=None):
+                 stdin=subprocess.DEVNULL, stdout=None, stderr=None, preexec_fn=None):
         self.test, self.xs = test, xs
         self.dir = tempfile.mkdtemp(prefix="zentrok-run-")
         self.out_path = os.path.join(self.dir, "console.txt")
@@ -37,7 +37,8 @@ class Game:
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
             self.proc = subprocess.Popen(self.argv, cwd=cwd, env=env, stdin=stdin,
                                          stdout=out if stdout is None else stdout,
-                                         stderr=err if stderr is None else stderr)
+                                         stderr=err if stderr is None else stderr,
+                                         preexec_fn=preexec_fn)
         self.window = None
         test.runs.append(self)
 

@@ -303,8 +303,8 @@ class Player:
 
     # ---- quitting otherwise ----------------------------------------------------------
     def quit_by(self, how):
-        """One of the four quit requests: the window's close button, SIGINT,
-        SIGTERM or SIGHUP. Returns the exit status."""
+        """One of the quit requests: the window's close button, SIGINT,
+        SIGTERM, SIGHUP or SIGQUIT. Returns the exit status."""
         if how == "close":
             self.xs.run(["wmctrl", "-i", "-c", str(self.window)])
             return self.game.wait()

@@ -1,6 +1,7 @@
-"""A request to quit wherever a qualifying score stands keeps it: during the
-game, the game-over screen and the name entry (with a name typed and with
-none), each over a table of -1 scores; and a kill -9 right after a name was
+"""A request to quit (the close button, SIGTERM, SIGINT, SIGHUP, SIGQUIT)
+wherever a qualifying score stands keeps it: during the game, the game-over
+screen and the name entry (with a name typed and with none), each over a
+table of -1 scores; SIGPIPE ends nothing; and a kill -9 right after a name was
 entered loses nothing, since the entry was saved at once. SCORE.DAT is
 checked byte for byte after each."""
 
@@ -23,6 +24,8 @@ class QuitKeepsTheScore(GameTest):
         ("game_over", "SIGINT", b"", b"Anonymous"),
         ("name_entry", "close", b"ZZ", b"ZZ"),
         ("name_entry", "SIGHUP", b"", b"Anonymous"),
+        ("game", "SIGQUIT", b"", b"Anonymous"),
+        ("name_entry", "SIGQUIT", b"QQ", b"QQ"),
     ]
 
     def test_each_quit_enters_the_score(self):
@@ -38,6 +41,20 @@ class QuitKeepsTheScore(GameTest):
                     self.assertEqual(player.quit_by(how), 0)
                     self.assertEqual(read(score_path(folder)),
                                      file_bytes(insert(START, kept, 0)))
+
+    def test_a_broken_pipe_is_no_end(self):
+        """SIGPIPE (a reader of the program's output gone) is ignored: the
+        game goes on to its own end and enters its score."""
+        with XSession() as xs, GameFolder() as folder:
+            write(score_path(folder), file_bytes(START))
+            player = Player.start(self, xs, folder)
+            player.to_game()
+            player.game.proc.send_signal(signal.SIGPIPE)
+            player.to_name_entry()
+            self.assertIsNone(player.game.poll())
+            player.enter_name("PIPE")
+            self.assertEqual(player.leave_hall_of_fame_and_quit(), 0)
+            self.assertEqual(read(score_path(folder)), file_bytes(insert(START, b"PIPE", 0)))
 
     def test_a_kill_right_after_the_entry_loses_nothing(self):
         with XSession() as xs, GameFolder() as folder:

@@ -17,7 +17,9 @@
 #include "platform/allegro_x11/window.h"
 #include "platform/allegro_x11/x11_background_thread.h"
 #include "platform/allegro_x11/x11_timer_thread.h"
+#include "platform/allegro_x11/x11_errors.h"
 #include "platform/backend.h"
+#include "platform/console.h"
 #include "platform/internal/clock/deadline_sleep.h"
 #include "platform/internal/clock/tick_clock.h"
 #include "platform/internal/sound/sound_defaults.h"
@@ -32,7 +34,9 @@ int z312_allegro_init()
     set_uformat(U_ASCII);  // names and texts are 8-bit characters
     x11_take_over_background_thread();
     x11_take_over_timer_thread();
-    int r = install_allegro(SYSTEM_AUTODETECT, &errno, atexit);
+    // The library's handler at exit goes through ours, which leaves it out
+    // once the display is lost.
+    int r = install_allegro(SYSTEM_AUTODETECT, &errno, x11_register_library_exit);
     x11_background_system_started();
     if (r != 0) {
         // The library gives no reason when the X server cannot be reached.
@@ -40,10 +44,12 @@ int z312_allegro_init()
         std::string reason = !display || !*display ? std::string("DISPLAY is not set")
                              : *allegro_error      ? std::string(allegro_error)
                                                    : std::string("cannot open display ") + display;
-        std::fprintf(stderr, "Zentrok needs a graphical display (%s).\n", reason.c_str());
+        std::fprintf(stderr, "Zentrok needs a graphical display (%s).\n",
+                     printable(reason).c_str());
         std::exit(1);
     }
     std::atexit(window_restore_screen);  // runs before the library's handler
+    x11_watch_errors();
     sleeper_install();
     install_quit_signals();  // after the library installed its own
     pads_start();
@@ -54,7 +60,8 @@ void z312_allegro_exit()
 {
     window_restore_screen();
     pads_stop();
-    allegro_exit();
+    // With the display lost, the library's shutdown would talk to X.
+    if (!x11_display_lost()) allegro_exit();
 }
 
 int z312_install_timer() { return install_timer(); }

@@ -9,6 +9,7 @@
 #include "platform/allegro_x11/keyboard_hooks_allegro.h"
 #include "platform/allegro_x11/window_reopen.h"
 #include "platform/allegro_x11/x11_driver.h"
+#include "platform/allegro_x11/x11_errors.h"
 #include "platform/allegro_x11/x11_input.h"
 #include "platform/allegro_x11/x11_render.h"
 #include "platform/allegro_x11/x11_window_hints.h"
@@ -241,6 +242,10 @@ void sleep_until_due(int64_t due)
 
 void fade_to(const RGB* from, const RGB* to, int speed)
 {
+    if (x11_display_lost()) {
+        std::memcpy(current_palette, to, sizeof(PALETTE));
+        return;
+    }
     window_present();
     FadeClock clock{monotonic_ns, sleep_until_due};
     fade_between(from, to, speed, show_palette, clock);
@@ -251,7 +256,7 @@ void fade_to(const RGB* from, const RGB* to, int speed)
 
 void window_present()
 {
-    if (!real_screen) return;
+    if (!real_screen || x11_display_lost()) return;
     // The notices go over the picture shown, never into the game's screen.
     send_changes(present_with_notices(presenter, game_screen, notice_canvas, current_palette,
                                       current_screen(), monotonic_ns()));
@@ -271,7 +276,7 @@ void window_restore_screen()
 
 void window_toggle_fullscreen_on_request()
 {
-    if (x11_take_fullscreen_presses() % 2 == 0) return;
+    if (x11_take_fullscreen_presses() % 2 == 0 || x11_display_lost()) return;
     set_fullscreen(!fullscreen);
     setting_store(Setting::fullscreen, fullscreen ? "yes" : "no");
 }
@@ -308,6 +313,7 @@ int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
 void z312_set_palette(const RGB* p)
 {
     std::memcpy(current_palette, p, sizeof(PALETTE));
+    if (x11_display_lost()) return;
     // The library keeps its own copy (get_palette); at the window's depth it
     // draws nothing for it.
     set_palette_range(p, 0, PAL_SIZE - 1, FALSE);

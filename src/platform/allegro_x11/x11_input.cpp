@@ -8,6 +8,7 @@
 
 #include "platform/allegro_x11/x11_driver.h"
 #include "platform/allegro_x11/x11_driver_state.h"
+#include "platform/allegro_x11/x11_errors.h"
 #include "platform/backend.h"
 #include "platform/internal/clock/deadline_sleep.h"
 #include "platform/internal/clock/tick_clock.h"
@@ -89,7 +90,7 @@ constexpr int kMaxHandlerRuns = 8;
 void quiet_input()
 {
     XwinHead* x = x11_driver_state();
-    if (!x || !x->display) return;
+    if (!x || !x->display || x11_display_lost()) return;
     // Sends what is buffered and reads what the socket holds, without a round trip.
     for (int run = 0; run < kMaxHandlerRuns; ++run) {
         if (XEventsQueued(x->display, QueuedAfterFlush) == 0) return;

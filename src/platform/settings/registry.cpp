@@ -7,6 +7,7 @@
 
 #include "platform/internal/input/key_names.h"
 #include "platform/settings/settings.h"
+#include "platform/settings/settings_text.h"
 
 static_assert(
     [] {
@@ -19,12 +20,6 @@ static_assert(
 namespace {
 std::map<std::string, std::function<void()>> watchers;
 std::map<std::string, std::string> defaults_now;
-
-std::string lower(std::string s)
-{
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // Edits from a to b: letters put in, taken out, changed, or two side by
 // side swapped.

@@ -26,6 +26,19 @@ void request_quit()
     wake_waiting_loop();
 }
 
+namespace {
+std::atomic<const char*> failure{nullptr};
+}  // namespace
+
+void request_quit_failing(const char* why)
+{
+    const char* none = nullptr;
+    failure.compare_exchange_strong(none, why);
+    request_quit();
+}
+
+const char* quit_failure() { return failure.load(); }
+
 bool quit_requested() { return quit_flag.load() != 0; }
 
 void throw_if_quit_requested()
@@ -39,7 +52,10 @@ void install_quit_signals()
     sa.sa_handler = on_quit_signal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = 0;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+    ignore_broken_pipes();  // again, in case the game library took it over
 }
+
+void ignore_broken_pipes() { std::signal(SIGPIPE, SIG_IGN); }
 
 void clear_quit_request() { quit_flag.store(0); }
