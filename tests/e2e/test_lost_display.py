@@ -1,6 +1,7 @@
 """The display lost under the game: the X server killed at the title menu, in
 a game and in the name entry (with "TYPED" typed), and the game's window
-destroyed by another client. Each run ends within 5 s, never hangs, with
+destroyed by another client; once in a game with its sound on (the song's
+timer and the mixing running on the library's threads). Each run ends within 5 s, never hangs, with
 status 1 and a message saying why, and keeps what a quit keeps: the game
 entered into SCORE.DAT (checked byte for byte) and its replay written."""
 
@@ -29,21 +30,22 @@ def replays(folder):
 
 
 class LostDisplay(GameTest):
-    # where, how the display goes, the name typed, the name kept (None: no
-    # game was played), the message
+    # where, how the display goes, the sound on, the name typed, the name
+    # kept (None: no game was played), the message
     CASES = [
-        ("menu", "server killed", "", None, LOST),
-        ("game", "server killed", "", b"Anonymous", LOST),
-        ("name_entry", "server killed", "TYPED", b"TYPED", LOST),
-        ("game", "window destroyed", "", b"Anonymous", X_ERROR),
+        ("menu", "server killed", False, "", None, LOST),
+        ("game", "server killed", False, "", b"Anonymous", LOST),
+        ("game", "server killed", True, "", b"Anonymous", LOST),
+        ("name_entry", "server killed", False, "TYPED", b"TYPED", LOST),
+        ("game", "window destroyed", False, "", b"Anonymous", X_ERROR),
     ]
 
     def test_each_loss_ends_the_run_and_keeps_the_game(self):
-        for where, how, typed, kept, message in self.CASES:
-            with self.subTest(where=where, how=how), GameFolder() as folder:
+        for where, how, sound, typed, kept, message in self.CASES:
+            with self.subTest(where=where, how=how, sound=sound), GameFolder() as folder:
                 write(score_path(folder), file_bytes(START))
                 with XSession() as xs:
-                    player = Player.start(self, xs, folder)
+                    player = Player.start(self, xs, folder, sound=sound)
                     {"menu": lambda: None, "game": player.to_game,
                      "name_entry": player.to_name_entry}[where]()
                     if typed:

@@ -92,7 +92,7 @@ void quiet_input()
     XwinHead* x = x11_driver_state();
     if (!x || !x->display || x11_display_lost()) return;
     // Sends what is buffered and reads what the socket holds, without a round trip.
-    for (int run = 0; run < kMaxHandlerRuns; ++run) {
+    for (int run = 0; run < kMaxHandlerRuns && !x11_display_lost(); ++run) {
         if (XEventsQueued(x->display, QueuedAfterFlush) == 0) return;
         // The library's handler begins with a round trip, which reads what
         // came meanwhile and dispatches it at once: a hotkey pressed right
@@ -143,7 +143,7 @@ void x11_take_input()
 bool x11_input_pending()
 {
     XwinHead* x = x11_driver_state();
-    if (!handle_input || !x || !x->display) return false;
+    if (!handle_input || !x || !x->display || x11_display_lost()) return false;
     if (XQLength(x->display) > 0) return true;  // read already, by a round trip
     pollfd fd{connection_fd, POLLIN, 0};
     return poll(&fd, 1, 0) > 0;
@@ -151,6 +151,9 @@ bool x11_input_pending()
 
 bool x11_sleep_until(int64_t due_ns)
 {
+    // A connection that hung up stays readable: watched, it would end every
+    // sleep at once, and the shutdown's waits would spin.
+    if (x11_display_lost()) return sleep_until_ns(due_ns);
     // Events a round trip read into the queue leave the connection quiet:
     // they are taken first. What the socket holds ends the sleep at once.
     XwinHead* x = x11_driver_state();
