@@ -2,6 +2,9 @@
 // scale and size; and the window's title in a playback.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "platform/internal/display/window_resize.h"
 #include "platform/internal/display/window_title.h"
 
@@ -24,6 +27,39 @@ TEST(WindowResize, AResizeIsTakenOnceItHasSettledAndOnlyItsLastSize)
     EXPECT_EQ(watch.settled(90 * kMs + kResizeSettleNs), (WindowSize{1300, 900}));
     EXPECT_FALSE(watch.settled(10'000 * kMs)) << "each size is given once";
     EXPECT_EQ(watch.settles_at(), -1);
+}
+
+// The library opens the window at the picture's size and we ask for ours;
+// a window manager that answers late reports the library's size after ours
+// was asked for. Each row: the reports in order (the library's size is
+// 320x200, ours 960x600), and the size taken once they settle.
+TEST(WindowResize, AWindowOpeningIsNotTakenForItsPlayersResize)
+{
+    const WindowSize lib{kW, kH}, ours{3 * kW, 3 * kH}, drag{1000, 700};
+    struct Case {
+        const char* what;
+        std::vector<WindowSize> reports;
+        std::optional<WindowSize> taken;
+    } cases[] = {
+        {"the library's size, late (the window would shrink back to it)", {lib, lib}, {}},
+        {"the library's, then ours", {lib, lib, ours, ours}, ours},
+        {"a drag to the least size after ours came", {lib, ours, lib}, lib},
+        {"a drag before ours came", {lib, drag}, drag},
+        {"a drag after ours came", {ours, drag}, drag},
+    };
+    for (const Case& c : cases) {
+        ResizeWatch watch;
+        watch.seen({1300, 900}, 0);  // the window before it opened anew
+        watch.opening(lib, ours);
+        int64_t t = kMs;
+        for (WindowSize r : c.reports) watch.seen(r, t += kMs);
+        EXPECT_EQ(watch.settled(t + kResizeSettleNs), c.taken) << c.what;
+    }
+    // A window the library opens at its own size has nothing to tell apart.
+    ResizeWatch watch;
+    watch.opening(ours, ours);
+    watch.seen(lib, 0);
+    EXPECT_EQ(watch.settled(kResizeSettleNs), lib);
 }
 
 TEST(WindowResize, TheLargestWholeScaleThatFitsAndNeverBelowScaleOne)

@@ -98,6 +98,8 @@ bool open_screen(int width, int height, int scale, bool fill = false)
     // size and is made larger afterwards.
     // A filled picture (no whole scale, its edges blended) is our scaler's.
     server_scales = server_may_scale && !fill && x11_render_available();
+    const WindowSize size{width, height};
+    x11_resizes().opening(server_scales ? WindowSize{picture_w, picture_h} : size, size);
     set_color_depth(32);
     int r = server_scales ? set_gfx_mode(GFX_AUTODETECT_WINDOWED, picture_w, picture_h, 0, 0)
                           : set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0);
@@ -131,7 +133,7 @@ bool open_screen(int width, int height, int scale, bool fill = false)
                     : create_bitmap_ex(32, real_screen->w, real_screen->h);
         presenter_start(presenter, frame, picture_w, picture_h, layout);
     }
-    window_size = {width, height};
+    window_size = size;
     presenter_set_palette(presenter, current_palette);
     screen = game_screen;
     window_present();  // black, where the picture does not cover the window

@@ -4,9 +4,26 @@
 
 #include "platform/internal/display/picture_layout.h"
 
+void ResizeWatch::opening(WindowSize interim, WindowSize final)
+{
+    std::lock_guard<std::mutex> held(lock_);
+    last_.reset();  // what came before describes the window being replaced
+    if (interim == final) {
+        interim_.reset();
+        final_.reset();
+    } else {
+        interim_ = interim;
+        final_ = final;
+    }
+}
+
 void ResizeWatch::seen(WindowSize size, int64_t now)
 {
     std::lock_guard<std::mutex> held(lock_);
+    if (final_ && size == *final_)
+        interim_.reset(), final_.reset();
+    else if (interim_ && size == *interim_)
+        return;
     last_ = size;
     seen_ns_ = now;
 }

@@ -23,6 +23,13 @@ struct WindowSize {
 
 class ResizeWatch {
 public:
+    // The window opens (anew) at `interim`, the library's size, and is then
+    // asked for `final`, ours. The manager answers each request in turn, as
+    // late as it likes: until it reports `final`, a report of `interim` is
+    // its answer to the library's request, never a size its player chose
+    // (one that settled before the manager got to ours would shrink the
+    // window back to it).
+    void opening(WindowSize interim, WindowSize final);
     // The window manager gave the window this size at `now` (any thread).
     void seen(WindowSize size, int64_t now);
     // The size to act on at `now`: the last one seen, once it has settled;
@@ -35,6 +42,7 @@ private:
     mutable std::mutex lock_;
     std::optional<WindowSize> last_;
     int64_t seen_ns_ = 0;
+    std::optional<WindowSize> interim_, final_;  // while the manager has not reported final_
 };
 
 // The window for a size its player gave it, for a w x h picture: that size,
