@@ -261,6 +261,8 @@ void window_toggle_fullscreen_on_request()
 
 void window_resize_on_request()
 {
+    if (real_screen && x11_resizes().ask_again(monotonic_ns()))
+        x11_request_size(window_size.w, window_size.h);
     const auto given = x11_resizes().settled(monotonic_ns());
     if (!given || fullscreen || !real_screen) return;
     if (*given == window_size) return;  // a size of our own

@@ -9,6 +9,15 @@ void ResizeWatch::expect(WindowSize size, int64_t now)
     std::lock_guard<std::mutex> held(lock_);
     expected_ = size;
     expected_ns_ = now;
+    asked_again_ = false;
+}
+
+bool ResizeWatch::ask_again(int64_t now)
+{
+    std::lock_guard<std::mutex> held(lock_);
+    if (!expected_ || asked_again_ || !last_ || now - seen_ns_ < kResizeSettleNs) return false;
+    asked_again_ = true;
+    return true;
 }
 
 void ResizeWatch::seen(WindowSize size, int64_t now)
