@@ -290,10 +290,9 @@ int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
     return 0;
 }
 
-
 bool backend_has_window() { return real_screen != nullptr; }
 
-void window_set_palette_table(const RGB* p)
+void window_show_palette(const RGB* p)
 {
     if (real_screen) presenter_set_palette(presenter, p);
 }

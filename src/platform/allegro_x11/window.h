@@ -8,11 +8,9 @@
 // begins, and sends them in one update. Palette changes and fades go
 // through the same table, so the library's 8-bit emulation is never used.
 // The window's calls of backend.h (set_gfx_mode, backend_has_window) are in
-// window.cpp, its palette's in window_palette.cpp; these are the rest of the
-// backend's.
+// window.cpp, the palette and its fades in window_palette.cpp; these are the
+// rest of the backend's.
 #pragma once
-
-#include "platform/allegro312.h"
 
 // Shows what the game drew since the last present: its changed rows, in one
 // update. Nothing before the window opens.
@@ -22,10 +20,6 @@ void window_present();
 // so the window's own screen goes back first. Also run at exit, before the
 // library's own exit handler, in case the program leaves another way.
 void window_restore_screen();
-
-// The presenter's palette table made for p, shown from the next present on
-// (nothing before the window opens).
-void window_set_palette_table(const RGB* p);
 
 // Opens the window for a w x h picture of another kind than the game's (the
 // console's text screen), at the largest whole scale that fits, without the
@@ -42,3 +36,7 @@ void window_toggle_fullscreen_on_request();
 // centred on black; a new scale is kept for the next run. Nothing in
 // fullscreen.
 void window_resize_on_request();
+
+// The palette the next present converts with: the whole picture is due
+// again. Nothing before the window opens.
+void window_show_palette(const RGB* p);

@@ -3,6 +3,7 @@
 
 #include "platform/allegro_x11/window_palette.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/allegro_x11/window.h"
@@ -17,7 +18,7 @@ PALETTE current_palette;
 
 void show_palette(const RGB* p)
 {
-    window_set_palette_table(p);
+    window_show_palette(p);
     window_present();
 }
 
@@ -49,7 +50,7 @@ void z312_set_palette(const RGB* p)
     // The library keeps its own copy (get_palette); at the window's depth it
     // draws nothing for it.
     set_palette_range(p, 0, PAL_SIZE - 1, FALSE);
-    window_set_palette_table(p);
+    window_show_palette(p);
 }
 
 void z312_fade_in(const RGB* p, int speed)

@@ -1,10 +1,9 @@
-// The palette the window shows: set, faded and read back through the
-// window's presenter (window.h), never the library's 8-bit emulation.
-// The window's palette calls of backend.h (set_palette, the fades,
-// backend_shown_palette) are in window_palette.cpp.
+// The palette the window shows and its fades, at the game's 70 Hz steps
+// (palette_fade.h): the backend's set_palette, fade_in and fade_out. The
+// library keeps its own copy too (get_palette), which it never draws with.
 #pragma once
 
 #include "platform/allegro312.h"
 
-// The palette last set or faded to (black before any).
+// The palette shown now (black before any was set).
 const RGB* window_palette();
