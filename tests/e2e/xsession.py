@@ -255,12 +255,19 @@ class Picture:
         self.rgb = subprocess.run(["convert", "xwd:-", "-depth", "8", "rgb:-"], input=xwd,
                                   capture_output=True, check=True).stdout
         self.xwd = xwd
-        self.scale = self.w // 320
+        self.scale = max(1, min(self.w // 320, self.h // 200))
+        # A window larger than the picture (fullscreen, or a size its player
+        # gave it) shows it centred on black; one of the 4:3 aspect's height
+        # is the picture's own.
+        self.x0 = self.y0 = 0
+        if self.h != 240 * self.scale:
+            self.x0 = (self.w - 320 * self.scale) // 2
+            self.y0 = (self.h - 200 * self.scale) // 2
 
     def pixel(self, x, y):
         """The colour of game pixel (x, y): the middle of its scaled square."""
-        px = x * self.scale + self.scale // 2
-        py = y * self.scale + self.scale // 2
+        px = self.x0 + x * self.scale + self.scale // 2
+        py = self.y0 + y * self.scale + self.scale // 2
         i = (py * self.w + px) * 3
         return tuple(self.rgb[i:i + 3])
 

@@ -26,6 +26,39 @@ TEST(WindowResize, AResizeIsTakenOnceItHasSettledAndOnlyItsLastSize)
     EXPECT_EQ(watch.settles_at(), -1);
 }
 
+// A window opened anew (at 960x600) passes through the library's opening
+// size, 320x200, and a slow manager gives it its own size only later than
+// the settling time, or drops the request: the small size must not be taken
+// for the player's, and the window asks again once it has settled.
+TEST(WindowResize, AWindowOpenedAnewTakesNoSizeBeforeItsOwnHasCome)
+{
+    const WindowSize own{960, 600}, library{320, 200}, player{1100, 700};
+    ResizeWatch watch;
+    watch.expect(own, 0);
+    watch.seen(library, 2 * kMs);
+    EXPECT_FALSE(watch.settled(480 * kMs)) << "the library's size is not the player's";
+    EXPECT_EQ(watch.settles_at(), kOwnSizeWaitNs);
+    EXPECT_TRUE(watch.ask_again(480 * kMs)) << "the size the window asked for, again";
+    EXPECT_FALSE(watch.ask_again(490 * kMs)) << "once";
+    watch.seen(own, 500 * kMs);
+    EXPECT_EQ(watch.settled(500 * kMs + kResizeSettleNs), own) << "its own size, which it ignores";
+    // Given once, the player's sizes settle as before.
+    watch.seen(player, 900 * kMs);
+    EXPECT_EQ(watch.settles_at(), 900 * kMs + kResizeSettleNs);
+    EXPECT_EQ(watch.settled(900 * kMs + kResizeSettleNs), player);
+
+    // A manager that never gives the size asked for (a tiling one): its own
+    // size is taken once the wait is over.
+    const WindowSize tiled{700, 500};
+    watch.expect(own, 10'000 * kMs);
+    EXPECT_FALSE(watch.ask_again(10'001 * kMs)) << "nothing came yet";
+    watch.seen(tiled, 10'010 * kMs);
+    EXPECT_FALSE(watch.ask_again(10'010 * kMs + kResizeSettleNs - 1)) << "still settling";
+    EXPECT_TRUE(watch.ask_again(10'010 * kMs + kResizeSettleNs));
+    EXPECT_FALSE(watch.settled(10'000 * kMs + kOwnSizeWaitNs - 1));
+    EXPECT_EQ(watch.settled(10'000 * kMs + kOwnSizeWaitNs), tiled);
+}
+
 TEST(WindowResize, TheLargestWholeScaleThatFitsAndNeverBelowScaleOne)
 {
     struct Case {

@@ -79,6 +79,9 @@ bool fill_fullscreen()
 bool open_screen(int width, int height, int scale, bool fill = false)
 {
     x11_render_stop();
+    // The sizes the window passes through until the manager gives it this
+    // one are not the player's.
+    x11_resizes().expect({width, height}, monotonic_ns());
     if (real_screen) {
         screen = real_screen;  // the library destroys what `screen` points to
         if (frame != real_screen) destroy_bitmap(frame);
@@ -258,6 +261,8 @@ void window_toggle_fullscreen_on_request()
 
 void window_resize_on_request()
 {
+    if (real_screen && x11_resizes().ask_again(monotonic_ns()))
+        x11_request_size(window_size.w, window_size.h);
     const auto given = x11_resizes().settled(monotonic_ns());
     if (!given || fullscreen || !real_screen) return;
     if (*given == window_size) return;  // a size of our own
