@@ -26,8 +26,10 @@
 
 #include "platform/backend.h"
 #include "platform/deadline_sleep.h"
+#include "platform/fluid_midi_driver.h"
 #include "platform/game_pause.h"
 #include "platform/keyboard_hooks_allegro.h"
+#include "platform/music_setup.h"
 #include "platform/pads_sdl.h"
 #include "platform/palette_fade.h"
 #include "platform/presenter.h"
@@ -279,10 +281,9 @@ int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
 
 int z312_install_sound(int digi, int midi, const char* cfg_path)
 {
-    // With a patch set the synthesiser plays the songs, and install_sound
-    // fails when no sound device opens, as the game expects of a machine
-    // without a sound card.
-    apply_sound_defaults();
+    // With a MIDI driver named, install_sound fails when no sound device
+    // opens, as the game expects of a machine without a sound card.
+    apply_sound_defaults(player_chooses_midi_card() ? kLibrarySynthesiserCard : music_midi_card());
     // The sound system's own library complains about a missing device on
     // stderr, which would land in the middle of the loading log on the
     // console; the game says it in its own words.
@@ -337,7 +338,11 @@ int z312_play_sample(const SAMPLE* spl, int vol, int pan, int freq, int loop)
     return play_sample(spl, vol, pan, freq, loop);
 }
 
-int z312_play_midi(MIDI* midi, int loop) { return play_midi(midi, loop); }
+int z312_play_midi(MIDI* midi, int loop)
+{
+    fluid_midi_prepare(midi);
+    return play_midi(midi, loop);
+}
 
 void z312_stop_midi() { stop_midi(); }
 
