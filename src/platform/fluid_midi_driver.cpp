@@ -22,6 +22,7 @@
 namespace {
 constexpr int kDriverId = AL_ID('F', 'L', 'S', 'Y');
 constexpr int kDrumBank = 128;  // General MIDI's percussion kits
+constexpr int kResetControllers = 121;
 // The voices the library sets aside for a MIDI driver that takes them from
 // the digital driver, as many as its own synthesiser takes: the mixer
 // scales each voice by their number, so the effects keep their loudness.
@@ -32,18 +33,31 @@ constexpr int kVoicesSetAside = 24;
 constexpr int kVoicesInStep = 16;
 constexpr int kRingFrames = 8192;
 
-// How each choice sounds: a room (reverb and chorus) for General MIDI, the
-// dry sound of the card for FM; each at the gain that puts the songs at the
-// loudness the library's own synthesiser gives them.
-struct Voicing {
-    bool room;
-    double gain;
-};
-constexpr Voicing kGm{true, 0.13}, kFm{false, 0.13};
-
 fluid_settings_t* settings = nullptr;
 fluid_synth_t* synth = nullptr;
 int soundfont_id = -1;
+
+// How each choice sounds: a room (reverb and chorus) for General MIDI, the
+// dry sound of the card for FM; each at the gain that puts the songs at the
+// loudness the library's own synthesiser gives them. The FM soundfont's
+// samples were recorded with 2 to 11 ms before the chip sounds (7 on the
+// drums); skipping the first frames of each makes its notes start about
+// when the others' do.
+struct Voicing {
+    bool room;
+    double gain;
+    int skipped_frames;
+};
+constexpr Voicing kGm{true, 0.13, 0}, kFm{false, 0.13, 200};
+constexpr int kChannels = 16;
+int skipped_frames = 0;
+
+// A reset of the controllers (which the player sends as a song starts)
+// also resets the frames skipped.
+void skip_lead_in(int channel)
+{
+    if (skipped_frames) fluid_synth_set_gen(synth, channel, GEN_STARTADDROFS, float(skipped_frames));
+}
 
 std::mutex bytes_mutex;  // the player and a starting song both send bytes
 MidiGatherer gatherer;
@@ -76,6 +90,7 @@ void play(const MidiMessage& m)
     case 0xA0: fluid_synth_key_pressure(synth, ch, m.data1, m.data2); break;
     case 0xB0:
         fluid_synth_cc(synth, ch, m.data1, m.data1 == 7 ? square_law_volume(m.data2) : m.data2);
+        if (m.data1 == kResetControllers) skip_lead_in(ch);
         break;
     case 0xC0: fluid_synth_program_change(synth, ch, m.data1); break;
     case 0xD0: fluid_synth_channel_pressure(synth, ch, m.data1); break;
@@ -87,7 +102,13 @@ void raw_midi(int byte)
 {
     std::lock_guard<std::mutex> lock(bytes_mutex);
     MidiMessage m;
-    if (midi_gather(gatherer, byte, m)) play(m);
+    if (!midi_gather(gatherer, byte, m)) return;
+#ifdef ZENTROK_FLUID_DROPS_EVERY
+    // A fault for the tests to catch: a message lost now and then.
+    static int messages = 0;
+    if (++messages % ZENTROK_FLUID_DROPS_EVERY == 0) return;
+#endif
+    play(m);
 }
 
 // The voices start together in the background thread, where the sound
@@ -229,6 +250,8 @@ bool fluid_midi_open(MusicSynth which, const std::string& soundfont, std::string
         settings = nullptr;
         return false;
     }
+    skipped_frames = v.skipped_frames;
+    for (int ch = 0; ch < kChannels; ++ch) skip_lead_in(ch);
     _unix_register_midi_driver(kDriverId, &fluid_midi_driver_record, FALSE, TRUE);
     return true;
 }

@@ -2,6 +2,7 @@
 // sound driver wrote to its capture file.
 #pragma once
 
+#include <complex>
 #include <string>
 #include <vector>
 
@@ -24,3 +25,6 @@ struct Capture {
     // The frequency from lo to hi Hz with the most energy between the two times.
     double strongest_hz(double from, double to, double lo, double hi) const;
 };
+
+// An in-place radix-2 FFT; the size is a power of two.
+void fft(std::vector<std::complex<double>>& a);

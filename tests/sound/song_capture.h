@@ -25,10 +25,28 @@ std::filesystem::path make_folder(const std::filesystem::path& root, const std::
 [[noreturn]] void play(const std::filesystem::path& folder, const std::string& song,
                        const std::string& synth);
 
+// How far the capture had got (seconds of sound written) a time after the
+// song was started (seconds).
+struct ClockMark {
+    double song, capture;
+};
+
+// A note the library's player started: when it sent it (seconds after the
+// song was started), on which channel (0-15), which note.
+struct SentNote {
+    double at = 0;
+    int channel = 0, pitch = 0;
+};
+
 // What the child reported.
 struct Report {
     bool finished = false;
     std::vector<std::string> problems;  // the FluidSynth driver's
+    std::vector<ClockMark> clock;       // in time order
+    std::vector<SentNote> notes;        // in the order the player sent them
+    // Where in the capture (seconds) the sound of time t of the song was
+    // being written.
+    double written(double t) const;
 };
 Report read_report(const std::filesystem::path& folder);
 
