@@ -48,7 +48,7 @@ struct Voicing {
     double gain;
     int skipped_frames;
 };
-constexpr Voicing kGm{true, 0.13, 0}, kFm{false, 0.13, 200};
+constexpr Voicing kGm{true, 0.145, 0}, kFm{false, 0.115, 200};
 constexpr int kChannels = 16;
 int skipped_frames = 0;
 
@@ -125,8 +125,8 @@ void start_voices()
     voices_started = true;
 }
 
-// Run by the library's background thread after the sound driver's own
-// pass has mixed: renders the frames the mixer will read next.
+// Run by the library's background thread just before the sound driver's
+// own callback mixes: renders the frames that mix will read.
 void feed(int)
 {
     if (!feeding.load(std::memory_order_acquire)) return;

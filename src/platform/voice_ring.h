@@ -3,9 +3,9 @@
 // the samples, in the same mix, at the library's volumes.
 //
 // The library's own audio stream double-buffers in halves of at least the
-// sound driver's whole buffer, which would put the music two mixing
-// fragments behind the player's events; a ring kept `ahead` frames past the
-// read position puts it one fragment behind.
+// sound driver's whole buffer, which would put the music one or two mixing
+// fragments behind the player's events; a ring written just before each mix,
+// `ahead` frames (one fragment) past the read position, adds no delay.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/music_synth.h"
+
 // ZENTROK_VERSION comes from the build (the project's version).
 
 namespace {
@@ -54,6 +56,12 @@ std::string data(const std::string& value, CommandLine& run)
     return "";
 }
 
+std::string music_synth(const std::string& value, CommandLine& run)
+{
+    if (!music_synth_named(value)) return "gm, fm or digmid";
+    return set(run, "music_synth", value);
+}
+
 const Option kOptions[] = {
     {"fullscreen", nullptr, "play in full screen",
      [](const std::string&, CommandLine& r) { return set(r, "fullscreen", "yes"); }},
@@ -68,6 +76,8 @@ const Option kOptions[] = {
      [](const std::string&, CommandLine& r) { return set(r, "sound", "no"); }},
     {"nomusic", nullptr, "no music",
      [](const std::string&, CommandLine& r) { return set(r, "music", "no"); }},
+    {"music-synth", "NAME", "the music: gm (General MIDI), fm (an FM card) or digmid",
+     music_synth},
     {"data", "DIR", "read the game's data files from DIR", data},
     {"playback", "FILE", "watch a recorded game again (FILE, or last for the newest)",
      [](const std::string& v, CommandLine& r) {

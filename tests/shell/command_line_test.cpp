@@ -36,6 +36,9 @@ TEST(CommandLine, EachOptionBecomesASettingForThisRun)
         {{"--no-aspect"}, {{"aspect", "no"}}},
         {{"--nosound"}, {{"sound", "no"}}},
         {{"--nomusic"}, {{"music", "no"}}},
+        {{"--music-synth", "fm"}, {{"music_synth", "fm"}}},
+        {{"--music-synth=digmid"}, {{"music_synth", "digmid"}}},
+        {{"--music-synth", "gm"}, {{"music_synth", "gm"}}},
         // in order, so the last of two opposite options wins
         {{"--fullscreen", "--window", "--nosound", "--"},
          {{"fullscreen", "yes"}, {"fullscreen", "no"}, {"sound", "no"}}},
@@ -68,7 +71,7 @@ TEST(CommandLine, HelpAndVersionAreActions)
     EXPECT_EQ(help.rfind(usage_line() + "\n", 0), 0u);
     for (const char* shown :
          {"--fullscreen", "--window", "--scale N", "--aspect", "--no-aspect", "--nosound",
-          "--nomusic", "--data DIR", "--help", "--version", "/h/.local/share/zentrok/SCORE.DAT",
+          "--nomusic", "--music-synth NAME", "--data DIR", "--help", "--version", "/h/.local/share/zentrok/SCORE.DAT",
           "/h/.config/zentrok/zentrok.cfg", "ZENTROK_DATA", "Space"})
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
 }
@@ -97,6 +100,8 @@ TEST(CommandLine, AnUnknownOptionOrABadValueIsAnErrorNamingIt)
          "invalid argument '/nonexistent/folder' for '--data': not a folder"},
         {{"--data"}, "option '--data' requires an argument DIR"},
         {{"--help", "--bogus"}, "unrecognized option '--bogus'"},
+        {{"--music-synth", "GM"}, "invalid argument 'GM' for '--music-synth': not gm, fm or digmid"},
+        {{"--music-synth"}, "option '--music-synth' requires an argument NAME"},
     };
     for (const Case& c : cases) {
         CommandLine r = parse(c.args);

@@ -66,6 +66,31 @@ void write_one_note_midi(const std::string& path, int note, double seconds)
     save(path, m + track);
 }
 
+void write_drum_probe_midi(const std::string& path, int note, int beats)
+{
+    constexpr int kTicksPerBeat = 96;  // a beat is 0.5 s at the default tempo
+    constexpr int kStroke = 19;        // 0.1 s
+    constexpr int kGaps[] = {77, 90, 104};  // 0.40, 0.47, 0.54 s
+    auto delta = [](std::string& t, unsigned ticks) {
+        if (ticks >= 128) t += char(0x80 | (ticks >> 7));
+        t += char(ticks & 0x7F);
+    };
+    std::string track;
+    for (int i = 0; i < beats; ++i) {
+        delta(track, i == 0 ? 0 : unsigned(kGaps[i % 3] - kStroke));
+        track += std::string("\x99", 1) + char(note) + char(100);  // note on, channel 10
+        delta(track, kStroke);
+        track += std::string("\x89", 1) + char(note) + char(64);  // note off
+    }
+    track += std::string("\x00\xFF\x2F\x00", 4);  // end of track
+    std::string m = "MThd";
+    put32_be(m, 6);
+    m += std::string("\x00\x00\x00\x01\x00", 5) + char(kTicksPerBeat);
+    m += "MTrk";
+    put32_be(m, track.size());
+    save(path, m + track);
+}
+
 Capture Capture::read(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

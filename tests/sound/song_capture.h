@@ -1,7 +1,5 @@
-// One song captured to a file through the real sound drivers: the game's own
-// sound set-up (install_sound, load_midi_patches, set_volume(255, 175)) with
-// music_synth set to one synthesiser, then the song played once, from its
-// start to where the library's player ends it.
+// The folder of one song captured through the real sound drivers by the
+// program song_capture (song_capture_main.cpp), and what it reports.
 //
 // The library's configuration in the folder's home sends the sound to
 // capture.raw through ALSA's file device, as a player's ~/.allegrorc would
@@ -18,12 +16,6 @@ namespace song_capture {
 // captures the sound. patch_set is the library synthesiser's default.cfg.
 std::filesystem::path make_folder(const std::filesystem::path& root, const std::string& name,
                                   const std::filesystem::path& patch_set);
-
-// In a child process: captures `song` (a datafile object) through `synth`
-// (a music_synth value) in the folder, then writes the report and exits:
-// 0 when the song played to its end.
-[[noreturn]] void play(const std::filesystem::path& folder, const std::string& song,
-                       const std::string& synth);
 
 // How far the capture had got (seconds of sound written) a time after the
 // song was started (seconds).
