@@ -56,7 +56,8 @@ int skipped_frames = 0;
 // also resets the frames skipped.
 void skip_lead_in(int channel)
 {
-    if (skipped_frames) fluid_synth_set_gen(synth, channel, GEN_STARTADDROFS, float(skipped_frames));
+    if (skipped_frames)
+        fluid_synth_set_gen(synth, channel, GEN_STARTADDROFS, float(skipped_frames));
 }
 
 std::mutex bytes_mutex;  // the player and a starting song both send bytes
@@ -172,8 +173,8 @@ void keep_preset(int bank, int program)
 {
     if (!kept.insert({bank, program}).second) return;
     if (fluid_synth_pin_preset(synth, soundfont_id, bank, program) != FLUID_OK)
-        problem("the soundfont has no instrument for bank " + std::to_string(bank) +
-                " program " + std::to_string(program));
+        problem("the soundfont has no instrument for bank " + std::to_string(bank) + " program " +
+                std::to_string(program));
 }
 
 int detect(int input) { return !input && synth; }
@@ -210,18 +211,22 @@ int load_patches(const char*, const char*)
 void adjust_patches(const char*, const char*) {}
 }  // namespace
 
-MIDI_DRIVER fluid_midi_driver_record = {
-    kDriverId, "", "", "FluidSynth",
-    0, 0, -1, kVoicesSetAside, -1, -1,  // voices taken from the digital driver
-    detect, init, shut_down, nullptr, nullptr,
-    raw_midi, load_patches, adjust_patches,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // the player calls none with raw MIDI
+MIDI_DRIVER fluid_midi_driver_record =
+    {
+        kDriverId, "",       "",           "FluidSynth",
+        0,         0,        -1,           kVoicesSetAside,
+        -1,        -1,  // voices taken from the digital driver
+        detect,    init,     shut_down,    nullptr,
+        nullptr,   raw_midi, load_patches, adjust_patches,
+        nullptr,   nullptr,  nullptr,      nullptr,
+        nullptr,   nullptr,  // the player calls none with raw MIDI
 };
 
 bool fluid_midi_open(MusicSynth which, const std::string& soundfont, std::string& why)
 {
     if (synth) return true;
-    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN}) fluid_set_log_function(level, fluid_says, nullptr);
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN})
+        fluid_set_log_function(level, fluid_says, nullptr);
     for (int level : {FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
     const Voicing v = which == MusicSynth::fm ? kFm : kGm;
     settings = new_fluid_settings();

@@ -9,8 +9,8 @@ namespace {
 // offers, then the packages' own files, best first.
 constexpr const char* kGmSoundfonts[] = {
     "/usr/share/sounds/sf2/default-GM.sf2",
-    "/usr/share/sounds/sf2/FluidR3_GM.sf2",    // fluid-soundfont-gm
-    "/usr/share/sounds/sf2/TimGM6mb.sf2",      // timgm6mb-soundfont
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",  // fluid-soundfont-gm
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",    // timgm6mb-soundfont
 };
 constexpr const char* kFmSoundfont = "/usr/share/sounds/sf2/OPL-3_FM_128M.sf2";  // opl3-soundfont
 

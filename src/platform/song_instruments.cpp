@@ -82,7 +82,8 @@ SongInstruments song_instruments(const std::vector<MidiTrackBytes>& tracks, cons
     // Every track's events on one time line: a program change in one track
     // sets the channel for notes in the others.
     std::multimap<unsigned long, Event> timeline;
-    for (const MidiTrackBytes& t : tracks) add_track_events(Reader{t.data, 0, t.length, name}, timeline);
+    for (const MidiTrackBytes& t : tracks)
+        add_track_events(Reader{t.data, 0, t.length, name}, timeline);
 
     SongInstruments used;
     std::array<int, kChannels> program{};  // General MIDI's program at the start: 0

@@ -11,12 +11,12 @@
 #include <cstdint>
 
 struct VoiceRing {
-    int length = 0;        // frames in the loop
-    int ahead = 0;         // frames kept ready past the read position
-    int64_t read = 0;      // frames the mixer has read since the start
-    int64_t written = 0;   // frames written since the start
-    int last_position = 0; // the read position at the last look
-    int64_t late = 0;      // frames the mixer read before they were written
+    int length = 0;         // frames in the loop
+    int ahead = 0;          // frames kept ready past the read position
+    int64_t read = 0;       // frames the mixer has read since the start
+    int64_t written = 0;    // frames written since the start
+    int last_position = 0;  // the read position at the last look
+    int64_t late = 0;       // frames the mixer read before they were written
 };
 
 // The span to write now: `frames` frames from ring index `at`, which may

@@ -76,8 +76,7 @@ const Option kOptions[] = {
      [](const std::string&, CommandLine& r) { return set(r, "sound", "no"); }},
     {"nomusic", nullptr, "no music",
      [](const std::string&, CommandLine& r) { return set(r, "music", "no"); }},
-    {"music-synth", "NAME", "the music: gm (General MIDI), fm (an FM card) or digmid",
-     music_synth},
+    {"music-synth", "NAME", "the music: gm (General MIDI), fm (an FM card) or digmid", music_synth},
     {"data", "DIR", "read the game's data files from DIR", data},
     {"playback", "FILE", "watch a recorded game again (FILE, or last for the newest)",
      [](const std::string& v, CommandLine& r) {

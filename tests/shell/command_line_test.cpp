@@ -69,10 +69,10 @@ TEST(CommandLine, HelpAndVersionAreActions)
     EXPECT_EQ(version_text(), "Zentrok 1.5");
     std::string help = help_text("/h/.config/zentrok/zentrok.cfg", "/h/.local/share/zentrok");
     EXPECT_EQ(help.rfind(usage_line() + "\n", 0), 0u);
-    for (const char* shown :
-         {"--fullscreen", "--window", "--scale N", "--aspect", "--no-aspect", "--nosound",
-          "--nomusic", "--music-synth NAME", "--data DIR", "--help", "--version", "/h/.local/share/zentrok/SCORE.DAT",
-          "/h/.config/zentrok/zentrok.cfg", "ZENTROK_DATA", "Space"})
+    for (const char* shown : {"--fullscreen", "--window", "--scale N", "--aspect", "--no-aspect",
+                              "--nosound", "--nomusic", "--music-synth NAME", "--data DIR",
+                              "--help", "--version", "/h/.local/share/zentrok/SCORE.DAT",
+                              "/h/.config/zentrok/zentrok.cfg", "ZENTROK_DATA", "Space"})
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
 }
 
@@ -100,7 +100,8 @@ TEST(CommandLine, AnUnknownOptionOrABadValueIsAnErrorNamingIt)
          "invalid argument '/nonexistent/folder' for '--data': not a folder"},
         {{"--data"}, "option '--data' requires an argument DIR"},
         {{"--help", "--bogus"}, "unrecognized option '--bogus'"},
-        {{"--music-synth", "GM"}, "invalid argument 'GM' for '--music-synth': not gm, fm or digmid"},
+        {{"--music-synth", "GM"},
+         "invalid argument 'GM' for '--music-synth': not gm, fm or digmid"},
         {{"--music-synth"}, "option '--music-synth' requires an argument NAME"},
     };
     for (const Case& c : cases) {

@@ -68,8 +68,8 @@ void write_one_note_midi(const std::string& path, int note, double seconds)
 
 void write_drum_probe_midi(const std::string& path, int note, int beats)
 {
-    constexpr int kTicksPerBeat = 96;  // a beat is 0.5 s at the default tempo
-    constexpr int kStroke = 19;        // 0.1 s
+    constexpr int kTicksPerBeat = 96;       // a beat is 0.5 s at the default tempo
+    constexpr int kStroke = 19;             // 0.1 s
     constexpr int kGaps[] = {77, 90, 104};  // 0.40, 0.47, 0.54 s
     auto delta = [](std::string& t, unsigned ticks) {
         if (ticks >= 128) t += char(0x80 | (ticks >> 7));

@@ -8,16 +8,20 @@
 #include "song_capture.h"
 
 namespace {
-constexpr double kBefore = 0.030;  // seconds before where a stroke was written: what sounds before it
-constexpr double kAfter = 0.150;   // and after: longer than any synthesiser's delay, shorter than a gap
-constexpr double kStart = 0.25;    // of the way from what sounded before to the stroke's peak: its start
-constexpr double kLoud = 1000;     // a peak below this is no stroke
-constexpr double kAbove = 2;       // a stroke's peak against what sounded just before it
+constexpr double kBefore =
+    0.030;  // seconds before where a stroke was written: what sounds before it
+constexpr double kAfter =
+    0.150;  // and after: longer than any synthesiser's delay, shorter than a gap
+constexpr double kStart =
+    0.25;  // of the way from what sounded before to the stroke's peak: its start
+constexpr double kLoud = 1000;  // a peak below this is no stroke
+constexpr double kAbove = 2;    // a stroke's peak against what sounded just before it
 
 double peak(const Capture& c, size_t from, size_t to)
 {
     double p = 0;
-    for (size_t i = from; i < std::min(to, c.mono.size()); ++i) p = std::max(p, std::fabs(c.mono[i]));
+    for (size_t i = from; i < std::min(to, c.mono.size()); ++i)
+        p = std::max(p, std::fabs(c.mono[i]));
     return p;
 }
 }  // namespace

@@ -76,7 +76,8 @@ int play(const fs::path& folder, const std::string& song, const std::string& syn
     bool started = false;
     while ((!started || midi_pos >= 0) && now() < give_up) {
         started = started || midi_pos >= 0;
-        clock << now() - start << " " << fs::file_size(song_capture::capture_file(folder)) / 4 << "\n";
+        clock << now() - start << " " << fs::file_size(song_capture::capture_file(folder)) / 4
+              << "\n";
         usleep(2000);
     }
     const bool finished = started && now() < give_up;

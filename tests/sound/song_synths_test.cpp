@@ -7,7 +7,8 @@
 //  - a probe of drum strokes: every stroke heard, as long after the player
 //    sent it as with the library's synthesiser (within 10 ms), the strokes'
 //    spacing kept: the library's player keeps the timing;
-//  - a FluidSynth driver that loses every third MIDI message fails them.
+//  - a FluidSynth driver that loses every third MIDI message fails the
+//    probe (its songs can stay within the loudness checked).
 // The captures are judged by where the sound was being written when the
 // player sent each note, not by the wall clock: under load the sound device
 // runs dry for moments and the capture drops them.
@@ -34,13 +35,14 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-constexpr double kLevelDb = 3;       // from the library's synthesiser's loudness
-constexpr double kTiming = 0.010;    // seconds from its timing
-constexpr double kSilent = 100;      // root mean square of a song that is not heard
-constexpr double kClipped = 1e-5;    // of the samples at full scale
-constexpr double kEnd = 0.3;         // seconds at the capture's end, 1.2 s after the song's, that are silent
-constexpr double kSteady = 0.95;     // of the strokes as steady as the library's synthesiser's
-constexpr int kProbeNote = 38;       // a snare, which every set of drums has
+constexpr double kLevelDb = 3;     // from the library's synthesiser's loudness
+constexpr double kTiming = 0.010;  // seconds from its timing
+constexpr double kSilent = 100;    // root mean square of a song that is not heard
+constexpr double kClipped = 1e-5;  // of the samples at full scale
+constexpr double kEnd =
+    0.3;  // seconds at the capture's end, 1.2 s after the song's, that are silent
+constexpr double kSteady = 0.95;  // of the strokes as steady as the library's synthesiser's
+constexpr int kProbeNote = 38;    // a snare, which every set of drums has
 constexpr int kProbeStrokes = 30;
 constexpr const char* kProbe = "probe.mid";
 constexpr const char* kDigmid = kMusicSynthNames[size_t(MusicSynth::digmid)];
@@ -61,7 +63,7 @@ pid_t start(const Take& t)
     argv.push_back(nullptr);
     pid_t pid = 0;
     return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0 ? pid
-                                                                                          : -1;
+                                                                                           : -1;
 }
 
 struct Heard {
@@ -91,16 +93,20 @@ Loudness loudness(const Heard& h)
     Loudness l;
     if (h.report.clock.empty()) return l;
     const size_t from = size_t(std::max(0.0, h.report.written(0)) * Capture::kRate);
-    const size_t to = std::min(h.capture.mono.size(),
-                               size_t(h.report.written(h.report.clock.back().song) * Capture::kRate));
+    const size_t to = std::min(
+        h.capture.mono.size(),
+        size_t(h.report.written(h.report.clock.back().song) * Capture::kRate));
     double sum = 0;
     size_t at_full_scale = 0;
     for (size_t i = from; i < to; ++i) {
         sum += h.capture.mono[i] * h.capture.mono[i];
         if (std::fabs(h.capture.mono[i]) >= 32767) ++at_full_scale;
     }
-    if (to > from) l.rms = std::sqrt(sum / double(to - from)), l.clipped = double(at_full_scale) / double(to - from);
-    const size_t end = h.capture.mono.size(), last = end - std::min(end, size_t(kEnd * Capture::kRate));
+    if (to > from)
+        l.rms = std::sqrt(sum / double(to - from)),
+        l.clipped = double(at_full_scale) / double(to - from);
+    const size_t end = h.capture.mono.size(),
+                 last = end - std::min(end, size_t(kEnd * Capture::kRate));
     double tail = 0;
     for (size_t i = last; i < end; ++i) tail += h.capture.mono[i] * h.capture.mono[i];
     if (end > last) l.after = std::sqrt(tail / double(end - last));
@@ -114,13 +120,16 @@ std::vector<std::string> song_faults(const Heard& h, const Loudness& library)
     if (!h.report.finished) faults.push_back("the song did not play to its end");
     for (const std::string& p : h.report.problems) faults.push_back("reported: " + p);
     const Loudness l = loudness(h);
-    if (l.rms < kSilent) faults.push_back("silent (root mean square " + std::to_string(l.rms) + ")");
+    if (l.rms < kSilent)
+        faults.push_back("silent (root mean square " + std::to_string(l.rms) + ")");
     if (l.after > kSilent)
-        faults.push_back("still sounding after the end (root mean square " + std::to_string(l.after) + ")");
+        faults.push_back("still sounding after the end (root mean square " +
+                         std::to_string(l.after) + ")");
     if (l.clipped > kClipped)
         faults.push_back("clipped (" + std::to_string(l.clipped * 100) + " % of the samples)");
     const double db = 20 * std::log10(std::max(l.rms, 1e-9) / std::max(library.rms, 1e-9));
-    if (std::fabs(db) > kLevelDb) faults.push_back("level " + std::to_string(db) + " dB from the library's");
+    if (std::fabs(db) > kLevelDb)
+        faults.push_back("level " + std::to_string(db) + " dB from the library's");
     return faults;
 }
 
@@ -136,11 +145,13 @@ std::vector<std::string> probe_faults(const std::vector<double>& delays,
 {
     std::vector<std::string> faults;
     if (delays.size() != library.size()) return {"the player sent another number of strokes"};
-    const size_t missing = size_t(std::count_if(delays.begin(), delays.end(), [](double d) { return std::isnan(d); }));
+    const size_t missing = size_t(
+        std::count_if(delays.begin(), delays.end(), [](double d) { return std::isnan(d); }));
     if (missing) faults.push_back(std::to_string(missing) + " strokes not heard");
     std::vector<double> found, library_found;
     for (size_t i = 0; i < delays.size(); ++i)
-        if (!std::isnan(delays[i]) && !std::isnan(library[i])) found.push_back(delays[i]), library_found.push_back(library[i]);
+        if (!std::isnan(delays[i]) && !std::isnan(library[i]))
+            found.push_back(delays[i]), library_found.push_back(library[i]);
     const double late = middle(found) - middle(library_found);
     if (!(std::fabs(late) <= kTiming))
         faults.push_back("strokes " + std::to_string(late * 1000) + " ms later than the library's");
@@ -148,7 +159,8 @@ std::vector<std::string> probe_faults(const std::vector<double>& delays,
     for (size_t i = 0; i < found.size(); ++i)
         if (std::fabs(found[i] - library_found[i] - late) <= kTiming) ++steady;
     if (double(steady) < kSteady * double(delays.size()))
-        faults.push_back(std::to_string(steady) + " of " + std::to_string(delays.size()) + " strokes as steady as the library's");
+        faults.push_back(std::to_string(steady) + " of " + std::to_string(delays.size()) +
+                         " strokes as steady as the library's");
     return faults;
 }
 
@@ -171,7 +183,8 @@ struct SongSynths : ::testing::Test {
         Take t{song, synth, faulty, {}, 0};
         t.folder = song_capture::make_folder(root, song + "_" + synth + (faulty ? "_faulty" : ""),
                                              fs::path(ZENTROK_DATA_DIR) / "default.cfg");
-        if (song == kProbe) write_drum_probe_midi((t.folder / kProbe).string(), kProbeNote, kProbeStrokes);
+        if (song == kProbe)
+            write_drum_probe_midi((t.folder / kProbe).string(), kProbeNote, kProbeStrokes);
         takes.push_back(t);
     }
 
@@ -186,8 +199,9 @@ struct SongSynths : ::testing::Test {
             const std::string name = t.song + "_" + t.synth + (t.faulty ? "_faulty" : "");
             out[name] = heard(t);
             EXPECT_TRUE(t.pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-                << name << ": status " << status << "; its log (" << (t.folder / "child.log").string()
-                << "):\n" << out[name].log;
+                << name << ": status " << status << "; its log ("
+                << (t.folder / "child.log").string() << "):\n"
+                << out[name].log;
         }
         return out;
     }
@@ -206,10 +220,14 @@ TEST_F(SongSynths, EverySongThroughEverySynthesiserAsLoudAndTheTimingKept)
         for (const char* synth : kMusicSynthNames) {
             const Heard& h = heard[std::string(song) + "_" + synth];
             const Loudness l = loudness(h);
-            std::printf("%s through %s: %.1f s, root mean square %.0f (%+.1f dB), %.0f after the end, %zu at full scale, %zu reported\n",
-                        song, synth, h.capture.seconds(), l.rms, 20 * std::log10(std::max(l.rms, 1e-9) / std::max(library.rms, 1e-9)),
-                        l.after, size_t(l.clipped * double(h.capture.mono.size())), h.report.problems.size());
-            for (const std::string& f : song_faults(h, library)) ADD_FAILURE() << song << " through " << synth << ": " << f;
+            std::printf(
+                "%s through %s: %.1f s, root mean square %.0f (%+.1f dB), %.0f after the end, %zu "
+                "at full scale, %zu reported\n",
+                song, synth, h.capture.seconds(), l.rms,
+                20 * std::log10(std::max(l.rms, 1e-9) / std::max(library.rms, 1e-9)), l.after,
+                size_t(l.clipped * double(h.capture.mono.size())), h.report.problems.size());
+            for (const std::string& f : song_faults(h, library))
+                ADD_FAILURE() << song << " through " << synth << ": " << f;
         }
     }
     const auto library = stroke_delays(heard[std::string(kProbe) + "_" + kDigmid].capture,
@@ -217,28 +235,25 @@ TEST_F(SongSynths, EverySongThroughEverySynthesiserAsLoudAndTheTimingKept)
     for (const char* synth : kMusicSynthNames) {
         const Heard& h = heard[std::string(kProbe) + "_" + synth];
         const auto delays = stroke_delays(h.capture, h.report);
-        std::printf("probe through %s: strokes sound %.1f ms after they were sent (the library's: %.1f ms)\n", synth,
-                    1000 * middle(delays), 1000 * middle(library));
-        for (const std::string& f : probe_faults(delays, library)) ADD_FAILURE() << "probe through " << synth << ": " << f;
+        std::printf(
+            "probe through %s: strokes sound %.1f ms after they were sent (the library's: %.1f "
+            "ms)\n",
+            synth, 1000 * middle(delays), 1000 * middle(library));
+        for (const std::string& f : probe_faults(delays, library))
+            ADD_FAILURE() << "probe through " << synth << ": " << f;
     }
 }
 
 TEST_F(SongSynths, ADriverThatLosesMessagesFails)
 {
-    const std::string song = kSongObjects[0];
     const char* gm = kMusicSynthNames[size_t(MusicSynth::gm)];
-    take(song, kDigmid);
-    take(song, gm, true);
     take(kProbe, kDigmid);
     take(kProbe, gm, true);
     auto heard = play();
-    const auto song_found = song_faults(heard[song + "_" + gm + "_faulty"], loudness(heard[song + "_" + kDigmid]));
     const Heard& library = heard[std::string(kProbe) + "_" + kDigmid];
     const Heard& faulty = heard[std::string(kProbe) + "_" + gm + "_faulty"];
-    const auto probe_found = probe_faults(stroke_delays(faulty.capture, faulty.report),
-                                          stroke_delays(library.capture, library.report));
-    for (const auto& f : song_found) std::printf("caught in %s: %s\n", song.c_str(), f.c_str());
-    for (const auto& f : probe_found) std::printf("caught in the probe: %s\n", f.c_str());
-    EXPECT_FALSE(song_found.empty() && probe_found.empty()) << "the faulty driver passed";
-    EXPECT_FALSE(probe_found.empty()) << "the probe played through the faulty driver passed";
+    const auto found = probe_faults(stroke_delays(faulty.capture, faulty.report),
+                                    stroke_delays(library.capture, library.report));
+    for (const auto& f : found) std::printf("caught: %s\n", f.c_str());
+    EXPECT_FALSE(found.empty()) << "the probe played through the faulty driver passed";
 }
