@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/allegro312.h"
-#include "platform/datafile_check.h"
+#include "platform/files/datafile_check.h"
 #include "shell/catalogue_names.h"
 
 namespace {

@@ -3,11 +3,12 @@
 // as given (the inputs are files at absolute paths, no data folder is looked
 // for).
 #include "platform/backend.h"
-#include "platform/data_folder.h"
-#include "platform/keyboard_rules.h"
+#include "platform/files/data_folder.h"
+#include "platform/internal/input/keyboard_rules.h"
+#include "platform/time/wait.h"
 
 bool backend_has_window() { return false; }
-void backend_idle() {}
+void wait_pass() {}
 void keyboard_cleared() {}
 
 const std::string& data_folder()

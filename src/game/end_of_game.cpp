@@ -1,13 +1,13 @@
 #include "game/end_of_game.h"
 
 #include "game/game.h"
-#include "shell/screen_size.h"
-#include "shell/sound_effect.h"
 #include "hiscore/hall_of_fame_screen.h"
 #include "hiscore/hiscore.h"
-#include "platform/quit_request.h"
-#include "platform/user_files.h"
+#include "platform/files/user_files.h"
+#include "platform/time/quit_request.h"
 #include "shell/resources.h"
+#include "shell/screen_size.h"
+#include "shell/sound_effect.h"
 #include "shell/startup.h"
 
 namespace {

@@ -7,8 +7,9 @@
 #include "game/game.h"
 #include "game/stars.h"
 #include "hiscore/game_over.h"
-#include "platform/quit_request.h"
 #include "platform/screen_tag.h"
+#include "platform/time/quit_request.h"
+#include "rules/keys.h"
 #include "shell/resources.h"
 #include "shell/screen_size.h"
 #include "shell/sound_effect.h"
@@ -74,12 +75,12 @@ void draw_first_picture()
 void read_keys(bool& game_over)
 {
     if (!keypressed()) return;
-    if (key[KEY_LEFT] && player_base.x > kBaseLeftStop) player_base.x -= kBaseStep;
-    if (key[KEY_RIGHT] && player_base.x <= kBaseRightStop) player_base.x += kBaseStep;
-    if (key[KEY_SPACE] && rocket_speed == 0) fire_rocket();
-    if (key[KEY_ESC]) game_over = true;
-    if (key[KEY_F1]) lives = kCheatLives;
-    if (key[KEY_F2]) stop_midi();
+    if (key[kGameKeyLeft] && player_base.x > kBaseLeftStop) player_base.x -= kBaseStep;
+    if (key[kGameKeyRight] && player_base.x <= kBaseRightStop) player_base.x += kBaseStep;
+    if (key[kGameKeyFire] && rocket_speed == 0) fire_rocket();
+    if (key[kGameKeyEnd]) game_over = true;
+    if (key[kGameKeyLives]) lives = kCheatLives;
+    if (key[kGameKeySong]) stop_midi();
 }
 
 // The rocket, after this frame's move, is on the ship (all four strict).

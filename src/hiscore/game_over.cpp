@@ -3,8 +3,9 @@
 #include <array>
 
 #include "platform/allegro312.h"
-#include "platform/quit_request.h"
 #include "platform/screen_tag.h"
+#include "platform/time/quit_request.h"
+#include "rules/timing.h"
 #include "shell/resources.h"
 #include "shell/screen_size.h"
 #include "shell/sound_effect.h"
@@ -36,8 +37,8 @@ const std::array<CENTRED_TEXT, 6> kTexts = {{
     {game_over_credits[3], false, 160, 150, 14},
 }};
 
-constexpr int kTextTicks = 150;  // counted from the game's last frame
-constexpr int kTorchTicks = 50;  // each torch frame
+constexpr int kTextTicks = 150;                 // counted from the game's last frame
+constexpr int kTorchTicks = kGameOverKeyTicks;  // each torch frame
 constexpr int kTorchFrames = 3;
 constexpr int kLeftTorchX = 20;
 constexpr int kRightTorchX = 290;

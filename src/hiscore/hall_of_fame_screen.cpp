@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/allegro312.h"
-#include "platform/quit_request.h"
 #include "platform/screen_tag.h"
+#include "platform/time/quit_request.h"
 #include "shell/resources.h"
 #include "shell/screen_size.h"
 #include "shell/sound_effect.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hiscore/score_file_io.h"
-#include "platform/dos_names.h"
+#include "platform/files/dos_names.h"
 
 HISCORE hall_of_fame[kHiscoreEntries];
 
@@ -171,7 +171,7 @@ void hiscore_reset(HISCORE* table)
 void hiscore_load(HISCORE* table, const char* path)
 {
     const std::string name = dos_name(path);
-    const std::string target = real_target(name);
+    const std::string target = write_target(name);
     remove_stale_saves(target);
     FileBytes file;
     const ReadResult r = read_regular_file(target, kFileBytes, file);
@@ -184,7 +184,7 @@ void hiscore_load(HISCORE* table, const char* path)
 
 void hiscore_save(HISCORE* table, const char* path)
 {
-    const std::string target = real_target(dos_name(path));
+    const std::string target = write_target(dos_name(path));
     // A file that cannot be replaced is refused before a lock file is made.
     if (FILE_PROBLEM refused = check_replaceable(target)) {
         say(refused);

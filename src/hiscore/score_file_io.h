@@ -1,10 +1,13 @@
 // The file operations under the score file: reading it only when it is a
-// regular file, replacing it whole, the lock that lets two copies of the game
-// save one after the other, and the removal of a killed save's leftovers.
+// regular file, the lock that lets two copies of the game save one after the
+// other, and, through the player's file writing (file_write.h), replacing it
+// whole and removing a killed save's leftovers, said as the player is told.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "platform/files/file_write.h"
 
 using FileBytes = std::vector<unsigned char>;
 
@@ -19,10 +22,6 @@ enum class ReadResult { read, absent, unreadable, not_regular };
 // Reads at most max_bytes of path without ever blocking in open (a FIFO, a
 // device, a socket or a folder at the path is not opened at all).
 ReadResult read_regular_file(const std::string& path, size_t max_bytes, FileBytes& out);
-
-// Where the bytes of path really live: through a symbolic link to its
-// target, so that a score file kept elsewhere stays there.
-std::string real_target(const std::string& path);
 
 // An exclusive advisory lock for the saves of one score file, held while it
 // lives. Taken on "<target>.lock"; where that file cannot be made, on the
@@ -46,14 +45,11 @@ private:
 // process may not write, stands at target; none when nothing does.
 FILE_PROBLEM check_replaceable(const std::string& target);
 
-// Writes the bytes to a new file beside target, syncs it and renames it over
-// target. When no new file can be made beside it but target is a writable
-// regular file, rewrites target in place (all bytes, then fsync). Anything
-// but a regular file at target is left alone.
+// write_file_whole of the bytes as target.
 FILE_PROBLEM replace_file(const std::string& target, const FileBytes& bytes);
 
-// Removes the temporary files of saves that were killed before their rename
-// ("<target>.saving-" and six characters), under the lock; nothing else.
+// Removes the leftovers of saves that were killed before their rename
+// (remove_leftover_writes_of target), under the lock; nothing else.
 void remove_stale_saves(const std::string& target);
 
 // The name pattern of a save's temporary file, for the tests.

@@ -12,7 +12,7 @@
 #include "loaders/char_map.h"
 #include "loaders/glyph_font.h"
 #include "loaders/glyph_render.h"
-#include "platform/dos_names.h"
+#include "platform/files/dos_names.h"
 
 namespace {
 constexpr FT_UInt dots_per_inch = 96;

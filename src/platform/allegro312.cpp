@@ -6,10 +6,11 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/datafile_check.h"
-#include "platform/dos_names.h"
-#include "platform/keyboard_rules.h"
-#include "platform/terminal_key.h"
+#include "platform/files/datafile_check.h"
+#include "platform/files/dos_names.h"
+#include "platform/internal/input/keyboard_rules.h"
+#include "platform/internal/input/terminal_key.h"
+#include "platform/time/wait.h"
 
 namespace {
 // 3.12 starts with opaque text on colour 0.
@@ -54,7 +55,7 @@ void z312_clear_keybuf()
 int z312_readkey()
 {
     if (!backend_has_window()) return terminal_wait_key();
-    while (!keypressed()) backend_idle();
+    while (!keypressed()) wait_pass();
     return readkey();
 }
 

@@ -8,7 +8,7 @@
 //    on (clear_keybuf also releases key[]; data file names match without
 //    regard to case), or that the player's settings adjust (the volumes);
 //  - the calls that reach the machine (system, timer, keyboard, display,
-//    sound). They go to a backend: the real one in backend_allegro.cpp, or the
+//    sound). They go to a backend: the real one in allegro_x11/, or the
 //    test harness, which replays screens without a display or real time.
 #pragma once
 
@@ -74,8 +74,8 @@ void z312_set_volume(int digi, int midi);
 int z312_keypressed();
 volatile long& z312_midi_pos();
 
-// ---- calls that reach the machine: declared with the backend interface --------
-#include "platform/backend.h"
+// ---- calls that reach the machine, served by the backend -----------------------
+#include "platform/machine.h"
 
 // The platform layer itself calls the library's own functions of these
 // names; its files define ALLEGRO312_KEEP_41_NAMES before including this

@@ -7,14 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/music_synth.h"
+#include "platform/settings/registry.h"
+#include "rules/scale.h"
 
 // ZENTROK_VERSION comes from the build (the project's version).
 
 namespace {
 constexpr const char* kProgram = "zentrok";
-constexpr int kMinScale = 1;
-constexpr int kMaxScale = 8;
 
 // What an option does with its value (empty for an option without one):
 // records it in run, or returns why the value is not accepted.
@@ -27,9 +26,9 @@ struct Option {
     Apply apply;
 };
 
-std::string set(CommandLine& run, const char* key, const std::string& value)
+std::string set(CommandLine& run, Setting s, const std::string& value)
 {
-    run.settings.emplace_back(key, value);
+    run.settings.emplace_back(setting_name(s), value);
     return "";
 }
 
@@ -37,11 +36,11 @@ std::string scale(const std::string& value, CommandLine& run)
 {
     char* end = nullptr;
     long n = std::strtol(value.c_str(), &end, 10);
-    if (value.empty() || *end != 0 || !(value[0] >= '0' && value[0] <= '9') || n < kMinScale ||
-        n > kMaxScale)
-        return "a whole number from " + std::to_string(kMinScale) + " to " +
-               std::to_string(kMaxScale);
-    return set(run, "scale", std::to_string(n));
+    if (value.empty() || *end != 0 || !(value[0] >= '0' && value[0] <= '9') || n < kScaleMin ||
+        n > kScaleMax)
+        return "a whole number from " + std::to_string(kScaleMin) + " to " +
+               std::to_string(kScaleMax);
+    return set(run, Setting::scale, std::to_string(n));
 }
 
 std::string data(const std::string& value, CommandLine& run)
@@ -56,26 +55,30 @@ std::string data(const std::string& value, CommandLine& run)
     return "";
 }
 
+const std::string kScaleHelp = "show each game pixel as N x N screen pixels (" +
+                               std::to_string(kScaleMin) + " to " + std::to_string(kScaleMax) + ")";
+
 std::string music_synth(const std::string& value, CommandLine& run)
 {
-    if (!music_synth_named(value)) return "gm, fm or digmid";
-    return set(run, "music_synth", value);
+    const SettingInfo& s = setting_info(Setting::music_synth);
+    if (choice_index(s.choices, value) < 0) return setting_values_text(s);
+    return set(run, Setting::music_synth, value);
 }
 
 const Option kOptions[] = {
     {"fullscreen", nullptr, "play in full screen",
-     [](const std::string&, CommandLine& r) { return set(r, "fullscreen", "yes"); }},
+     [](const std::string&, CommandLine& r) { return set(r, Setting::fullscreen, "yes"); }},
     {"window", nullptr, "play in a window",
-     [](const std::string&, CommandLine& r) { return set(r, "fullscreen", "no"); }},
-    {"scale", "N", "show each game pixel as N x N screen pixels (1 to 8)", scale},
+     [](const std::string&, CommandLine& r) { return set(r, Setting::fullscreen, "no"); }},
+    {"scale", "N", kScaleHelp.c_str(), scale},
     {"aspect", nullptr, "stretch the picture to 4:3, as a monitor of its time showed it",
-     [](const std::string&, CommandLine& r) { return set(r, "aspect", "yes"); }},
+     [](const std::string&, CommandLine& r) { return set(r, Setting::aspect, "yes"); }},
     {"no-aspect", nullptr, "square pixels",
-     [](const std::string&, CommandLine& r) { return set(r, "aspect", "no"); }},
+     [](const std::string&, CommandLine& r) { return set(r, Setting::aspect, "no"); }},
     {"nosound", nullptr, "no sound effects",
-     [](const std::string&, CommandLine& r) { return set(r, "sound", "no"); }},
+     [](const std::string&, CommandLine& r) { return set(r, Setting::sound, "no"); }},
     {"nomusic", nullptr, "no music",
-     [](const std::string&, CommandLine& r) { return set(r, "music", "no"); }},
+     [](const std::string&, CommandLine& r) { return set(r, Setting::music, "no"); }},
     {"music-synth", "NAME", "the music: gm (General MIDI), fm (an FM card) or digmid", music_synth},
     {"data", "DIR", "read the game's data files from DIR", data},
     {"playback", "FILE", "watch a recorded game again (FILE, or last for the newest)",

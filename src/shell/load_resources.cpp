@@ -7,11 +7,12 @@
 #include "hiscore/hiscore.h"
 #include "loaders/gif_loader.h"
 #include "loaders/truetype_font.h"
-#include "platform/bios_clock.h"
 #include "platform/console.h"
+#include "platform/files/user_files.h"
+#include "platform/settings/registry.h"
+#include "rules/sound.h"
+#include "platform/time/bios_clock.h"
 #include "shell/catalogue_names.h"
-#include "platform/settings.h"
-#include "platform/user_files.h"
 #include "shell/resources.h"
 #include "shell/startup.h"
 
@@ -131,8 +132,8 @@ bool load_all()
 
     // The player may turn effects or music off; with both off no sound
     // device is opened at all.
-    if (!setting_bool("sound", true)) sound_enabled = 0;
-    if (!setting_bool("music", true)) music_enabled = 0;
+    if (!setting_yes(Setting::sound)) sound_enabled = 0;
+    if (!setting_yes(Setting::music)) music_enabled = 0;
     if ((sound_enabled || music_enabled) &&
         install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) {
         music_enabled = 0;
@@ -161,7 +162,7 @@ bool load_all()
             if (failed(songs[i], name)) return false;
             cprintf(kSongMarks[i]);
         }
-        set_volume(255, 175);
+        set_volume(kGameSoundVolume, kGameMusicVolume);
     }
     return true;
 }

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "game/game.h"
-#include "platform/quit_request.h"
-#include "platform/replay_session.h"
-#include "platform/settings.h"
-#include "platform/user_files.h"
+#include "platform/files/user_files.h"
+#include "platform/replay/replay_session.h"
+#include "platform/settings/settings.h"
+#include "platform/time/quit_request.h"
 #include "shell/command_line.h"
 #include "shell/replays.h"
 #include "shell/startup.h"

@@ -10,9 +10,10 @@
 
 #include "game/game.h"
 #include "hiscore/hiscore.h"
-#include "platform/replay_session.h"
-#include "platform/settings.h"
-#include "platform/user_files.h"
+#include "platform/files/file_write.h"
+#include "platform/files/user_files.h"
+#include "platform/replay/replay_session.h"
+#include "platform/settings/registry.h"
 #include "shell/startup.h"
 
 #ifndef ZENTROK_BUILD_ID
@@ -180,6 +181,7 @@ std::vector<std::string> replay_prune(const std::string& folder)
 
 int start_replays(const std::string& playback)
 {
+    remove_leftover_writes_in(replays_folder());  // what a killed write left
     if (!playback.empty()) return start_playback(playback);
     replay_record_games(
         [] { std::copy(std::begin(hall_of_fame), std::end(hall_of_fame), table_at_start.begin()); },
@@ -190,7 +192,7 @@ int start_replays(const std::string& playback)
 
 void replay_adjust_settings()
 {
-    if (watching && watched_without_music) settings_override("music", "no");
+    if (watching && watched_without_music) settings_override(Setting::music, "no");
 }
 
 bool replay_watching() { return watching; }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/replay_file.h"
+#include "platform/replay/replay_file.h"
 
 // replays/ in the player's data folder: $XDG_DATA_HOME/zentrok/replays, by
 // default ~/.local/share/zentrok/replays.

@@ -44,7 +44,7 @@ extern MIDI* songs[5];
 extern PALLETE game_pal;
 
 // "SCORE.DAT", read at start-up and written at shutdown, in the player's
-// own data folder (platform/user_files.h).
+// own data folder (platform/files/user_files.h).
 extern const char* const score_file_name;
 
 void load_resources();

@@ -4,7 +4,7 @@
 
 #include "hiscore/hiscore.h"
 #include "platform/console.h"
-#include "platform/game_pause.h"
+#include "platform/time/game_pause.h"
 #include "shell/resources.h"
 #include "shell/screen_size.h"
 #include "shell/tick_timer.h"

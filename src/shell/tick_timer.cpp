@@ -1,7 +1,7 @@
 #include "shell/tick_timer.h"
 
 #include "platform/allegro312.h"
-#include "platform/backend.h"
+#include "platform/time/wait.h"
 
 TickCount tick_count;
 
@@ -17,11 +17,11 @@ int install_tick_timer()
 }
 
 // Each waiting loop only compares the counter; between tests it gives the
-// processor away (backend_idle), which also notices a request to quit.
+// processor away (wait_pass), which also notices a request to quit.
 void wait_ticks(int n)
 {
-    backend_wait_begin(n);
-    while (tick_count < n) backend_idle();
+    wait_begin(n);
+    while (tick_count < n) wait_pass();
 }
 
 void wait_ticks_and_reset(int n)

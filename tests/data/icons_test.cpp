@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window_icon.h"
+#include "platform/internal/display/window_icon.h"
 
 namespace {
 constexpr int kThemeSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};

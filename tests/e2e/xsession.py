@@ -186,24 +186,31 @@ class Picture:
         subprocess.run(["convert", "xwd:-", path], input=self.xwd, check=True)
 
 
+def shown_levels():
+    """The 8-bit level the window shows for each 6-bit component: the game's
+    own widening (src/rules/colour.h), printed by the build's colour_levels."""
+    build = os.environ.get("ZENTROK_BUILD_DIR") or os.path.dirname(BINARY)
+    out = subprocess.run([os.path.join(build, "tests", "e2e", "colour_levels")],
+                         capture_output=True, check=True, text=True).stdout
+    return [int(v) for v in out.split()]
+
+
 def game_palette(datafile):
     """The palette every image of the datafile carries, as the window shows
-    it: the 6-bit components the game keeps, scaled to 8 bits."""
+    it: the 6-bit components the game keeps (the GIF loader's c8 / 4),
+    widened as the window widens them."""
     with open(datafile, "rb") as f:
         data = f.read()
     at = data.index(b"GIF8")
     flags = data[at + 10]
     assert flags & 0x80, "the first image has no global colour table"
     table = data[at + 13:at + 13 + 3 * 256]
-
-    def shown(c8):
-        return c8 // 4 * 255 // 63
-
-    return [tuple(shown(c) for c in table[i * 3:i * 3 + 3]) for i in range(256)]
+    levels = shown_levels()
+    return [tuple(levels[c // 4] for c in table[i * 3:i * 3 + 3]) for i in range(256)]
 
 
-def same_colour(a, b, tolerance=2):
-    """The X server's scaling of 6-bit components may round either way."""
+def same_colour(a, b, tolerance=0):
+    """The window shows each palette entry as its widened levels, exactly."""
     return all(abs(x - y) <= tolerance for x, y in zip(a, b))
 
 

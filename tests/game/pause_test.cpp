@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "game_fixture.h"
-#include "platform/game_pause.h"
-#include "platform/keyboard_rules.h"
-#include "platform/settings.h"
+#include "platform/internal/input/keyboard_rules.h"
+#include "platform/settings/settings.h"
+#include "platform/time/game_pause.h"
 #include "scripted_player.h"
 #include "shell/tick_timer.h"
 

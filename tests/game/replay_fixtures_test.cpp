@@ -14,7 +14,7 @@
 #include "harness.h"
 #include "hiscore/hiscore.h"
 #include "platform/console.h"
-#include "platform/replay_session.h"
+#include "platform/replay/replay_session.h"
 #include "shell/resources.h"
 #include "shell/startup.h"
 

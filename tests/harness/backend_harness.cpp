@@ -9,9 +9,8 @@
 #include "harness_state.h"
 #include "platform/allegro312.h"
 #include "platform/backend.h"
-#include "platform/game_pause.h"
-#include "platform/keyboard_rules.h"
-#include "platform/quit_request.h"
+#include "platform/internal/input/keyboard_rules.h"
+#include "platform/time/quit_request.h"
 
 const char* const kBackendName = "test-harness";
 
@@ -178,16 +177,15 @@ bool backend_has_window() { return window; }
 
 void backend_wait_begin(int ticks)
 {
-    throw_if_quit_requested();
     if (on_wait) on_wait(ticks);
-    throw_if_quit_requested();
-    pause_service();
 }
 
-void backend_idle()
+void backend_poll_input() {}
+
+void backend_present() {}
+
+void backend_sleep()
 {
-    throw_if_quit_requested();
-    pause_service();
     ++sim_clock;
     if (timer_running && !held_clock) ++timer_ticks;
     if (on_tick) on_tick(sim_clock);
@@ -195,5 +193,4 @@ void backend_idle()
         timeout = true;
         request_quit();
     }
-    throw_if_quit_requested();
 }

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/game_pause.h"
-#include "platform/keyboard_rules.h"
-#include "platform/pad_input.h"
-#include "platform/quit_request.h"
+#include "platform/internal/input/keyboard_rules.h"
+#include "platform/internal/input/pad_input.h"
+#include "platform/time/game_pause.h"
+#include "platform/time/quit_request.h"
 #include "shell/resources.h"
 #include "shell/startup.h"
 #include "shell/tick_timer.h"

@@ -6,6 +6,7 @@
 #include "game/base_and_rocket.h"
 #include "game/bonuses.h"
 #include "harness.h"
+#include "rules/keys.h"
 #include "shell/resources.h"
 
 namespace harness {
@@ -82,11 +83,11 @@ void scripted_player(int frame, const PlayerOptions& options)
     if (!careless && !threatened && move != 0 &&
         hit_soon(player_base.x + move * kBaseStep, kBombWatchY))
         move = 0;
-    key[KEY_LEFT] = move < 0;
-    key[KEY_RIGHT] = move > 0;
-    key[KEY_SPACE] = std::abs(aim - (player_base.x + kRocketOffsetX)) < 12;
-    key[KEY_F1] = options.immortal;
-    key[KEY_F2] = options.song_change_every > 0 && frame % options.song_change_every == 0;
+    key[kGameKeyLeft] = move < 0;
+    key[kGameKeyRight] = move > 0;
+    key[kGameKeyFire] = std::abs(aim - (player_base.x + kRocketOffsetX)) < 12;
+    key[kGameKeyLives] = options.immortal;
+    key[kGameKeySong] = options.song_change_every > 0 && frame % options.song_change_every == 0;
 }
 
 }  // namespace harness

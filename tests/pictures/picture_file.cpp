@@ -7,10 +7,12 @@
 #include <memory>
 #include <sstream>
 
+#include "rules/colour.h"
+
 namespace pictures {
 namespace {
-// The library's 6-bit palette components, shown as 8-bit ones.
-uint8_t to_8_bits(int component) { return uint8_t(component * 255 / 63); }
+// The library's 6-bit palette components, shown as the window shows them.
+uint8_t to_8_bits(int component) { return uint8_t(widen_6_to_8(component)); }
 
 struct FILE_CLOSER {
     void operator()(FILE* f) const { std::fclose(f); }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/bios_clock.h"
-#include "platform/window_scale.h"
+#include "platform/internal/display/window_scale.h"
+#include "platform/time/bios_clock.h"
 
 TEST(BiosClock, CountsEighteenPointTwoTicksASecondFromMidnight)
 {

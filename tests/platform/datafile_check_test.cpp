@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/allegro312.h"
-#include "platform/datafile_check.h"
+#include "platform/files/datafile_check.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/dos_names.h"
+#include "platform/files/dos_names.h"
 
 namespace fs = std::filesystem;
 

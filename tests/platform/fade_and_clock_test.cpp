@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "harness.h"
-#include "platform/deadline_sleep.h"
-#include "platform/palette_fade.h"
-#include "platform/tick_clock.h"
+#include "platform/internal/clock/deadline_sleep.h"
+#include "platform/internal/clock/tick_clock.h"
+#include "platform/internal/display/palette_fade.h"
 
 namespace {
 // A clock that only moves when the fade sleeps.

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "harness.h"
-#include "platform/key_names.h"
-#include "platform/keyboard_rules.h"
+#include "platform/internal/input/key_names.h"
+#include "platform/internal/input/keyboard_rules.h"
+#include "platform/internal/sound/volume_settings.h"
 #include "platform/screen_tag.h"
-#include "platform/settings.h"
-#include "platform/volume_settings.h"
+#include "platform/settings/settings.h"
 
 namespace {
 struct Keyboard : ::testing::Test {

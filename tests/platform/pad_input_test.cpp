@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "harness.h"
-#include "platform/pad_input.h"
+#include "platform/internal/input/pad_input.h"
 #include "platform/screen_tag.h"
 
 namespace {

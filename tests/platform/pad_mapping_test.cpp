@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/allegro312.h"
-#include "platform/pad_mapping.h"
+#include "platform/internal/input/pad_mapping.h"
 
 namespace {
 struct Row {

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "harness.h"
-#include "platform/presenter.h"
+#include "platform/internal/display/presenter.h"
 
 namespace {
 struct BitmapDeleter {

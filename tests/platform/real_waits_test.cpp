@@ -8,13 +8,15 @@
 #include <thread>
 
 #include "platform/allegro312.h"
-#include "platform/quit_request.h"
-#include "platform/tick_clock.h"
+#include "platform/backend.h"
+#include "platform/internal/clock/tick_clock.h"
+#include "platform/time/quit_request.h"
+#include "platform/time/wait.h"
 #include "shell/tick_timer.h"
 
 namespace {
 double ms_since(int64_t t0) { return double(monotonic_ns() - t0) * 1e-6; }
-constexpr double kTickMs = 1000.0 * 3200 / 1193181;
+constexpr double kTickMs = 1000.0 / kTickHz;
 
 struct RealWaits : ::testing::Test {
     static void SetUpTestSuite()
@@ -87,7 +89,7 @@ TEST_F(RealWaits, AKeyDeliveredDuringAKeyWaitIsRead)
     });
     // No window yet: the key read would ask the terminal, so read the
     // library's buffer the way the key read does once the window is open.
-    while (!keypressed()) backend_idle();
+    while (!keypressed()) wait_pass();
     typist.join();
     int scancode = 0;
     EXPECT_EQ(ureadkey(&scancode), 'a');

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "platform/replay_file.h"
-#include "platform/replay_session.h"
+#include "platform/replay/replay_file.h"
+#include "platform/replay/replay_session.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ TEST(ReplayFile, NamesEachKindOfDamage)
          "the frame count (300) goes past the end of the picture hashes"},
         {"a random state glibc would refuse", [](auto& b) { b[kStateAt] = 0; },
          "the random state is not one this build can restore"},
-        {"one input changed", [](auto& b) { b[kFirstRunAt + 4] ^= kInputSpace; },
+        {"one input changed", [](auto& b) { b[kFirstRunAt + 4] ^= kInputFire; },
          "the checksum does not match: the file is damaged"},
         {"bytes after the end", [](auto& b) { b.push_back(0); },
          "1 unexpected bytes after the checksum"},

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/settings.h"
+#include "platform/settings/settings.h"
 
 namespace fs = std::filesystem;
 

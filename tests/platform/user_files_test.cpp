@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/dos_names.h"
-#include "platform/user_files.h"
+#include "platform/files/dos_names.h"
+#include "platform/files/user_files.h"
 
 namespace fs = std::filesystem;
 

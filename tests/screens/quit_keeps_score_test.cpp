@@ -10,8 +10,8 @@
 #include "hiscore/game_over.h"
 #include "hiscore/hall_of_fame_screen.h"
 #include "hiscore/hiscore.h"
-#include "platform/quit_request.h"
-#include "platform/user_files.h"
+#include "platform/files/user_files.h"
+#include "platform/time/quit_request.h"
 #include "screen_test.h"
 #include "shell/resources.h"
 

@@ -100,8 +100,8 @@ TEST(CommandLine, AnUnknownOptionOrABadValueIsAnErrorNamingIt)
          "invalid argument '/nonexistent/folder' for '--data': not a folder"},
         {{"--data"}, "option '--data' requires an argument DIR"},
         {{"--help", "--bogus"}, "unrecognized option '--bogus'"},
-        {{"--music-synth", "GM"},
-         "invalid argument 'GM' for '--music-synth': not gm, fm or digmid"},
+        {{"--music-synth", "opl"},
+         "invalid argument 'opl' for '--music-synth': not gm / fm / digmid"},
         {{"--music-synth"}, "option '--music-synth' requires an argument NAME"},
     };
     for (const Case& c : cases) {

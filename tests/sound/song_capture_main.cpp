@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/allegro312.h"
-#include "platform/fluid_midi_driver.h"
-#include "platform/settings.h"
+#include "platform/allegro_x11/fluid_midi_driver.h"
+#include "platform/settings/registry.h"
 #include "song_capture.h"
 
 namespace fs = std::filesystem;
@@ -53,7 +53,7 @@ int play(const fs::path& folder, const std::string& song, const std::string& syn
     if (chdir(folder.c_str()) != 0) return 2;
     setenv("HOME", (folder / "home").c_str(), 1);
     unsetenv("ALLEGRO");
-    settings_override("music_synth", synth);
+    settings_override(Setting::music_synth, synth);
     allegro_init();
     install_timer();
     if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) return 3;

@@ -26,7 +26,7 @@
 
 #include "audio_files.h"
 #include "onsets.h"
-#include "platform/music_synth.h"
+#include "platform/internal/sound/music_synth.h"
 #include "shell/catalogue_names.h"
 #include "song_capture.h"
 
@@ -45,7 +45,15 @@ constexpr double kSteady = 0.95;  // of the strokes as steady as the library's s
 constexpr int kProbeNote = 38;    // a snare, which every set of drums has
 constexpr int kProbeStrokes = 30;
 constexpr const char* kProbe = "probe.mid";
-constexpr const char* kDigmid = kMusicSynthNames[size_t(MusicSynth::digmid)];
+const std::string kDigmid = music_synth_name(MusicSynth::digmid);
+
+// Every choice of music_synth.
+std::vector<std::string> synths()
+{
+    std::vector<std::string> all;
+    for (int s = 0; s < kMusicSynths; ++s) all.push_back(music_synth_name(MusicSynth(s)));
+    return all;
+}
 
 struct Take {
     std::string song, synth;
@@ -211,19 +219,19 @@ struct SongSynths : ::testing::Test {
 TEST_F(SongSynths, EverySongThroughEverySynthesiserAsLoudAndTheTimingKept)
 {
     for (const char* song : kSongObjects)
-        for (const char* synth : kMusicSynthNames) take(song, synth);
-    for (const char* synth : kMusicSynthNames) take(kProbe, synth);
+        for (const std::string& synth : synths()) take(song, synth);
+    for (const std::string& synth : synths()) take(kProbe, synth);
     auto heard = play();
 
     for (const char* song : kSongObjects) {
         const Loudness library = loudness(heard[std::string(song) + "_" + kDigmid]);
-        for (const char* synth : kMusicSynthNames) {
+        for (const std::string& synth : synths()) {
             const Heard& h = heard[std::string(song) + "_" + synth];
             const Loudness l = loudness(h);
             std::printf(
                 "%s through %s: %.1f s, root mean square %.0f (%+.1f dB), %.0f after the end, %zu "
                 "at full scale, %zu reported\n",
-                song, synth, h.capture.seconds(), l.rms,
+                song, synth.c_str(), h.capture.seconds(), l.rms,
                 20 * std::log10(std::max(l.rms, 1e-9) / std::max(library.rms, 1e-9)), l.after,
                 size_t(l.clipped * double(h.capture.mono.size())), h.report.problems.size());
             for (const std::string& f : song_faults(h, library))
@@ -232,13 +240,13 @@ TEST_F(SongSynths, EverySongThroughEverySynthesiserAsLoudAndTheTimingKept)
     }
     const auto library = stroke_delays(heard[std::string(kProbe) + "_" + kDigmid].capture,
                                        heard[std::string(kProbe) + "_" + kDigmid].report);
-    for (const char* synth : kMusicSynthNames) {
+    for (const std::string& synth : synths()) {
         const Heard& h = heard[std::string(kProbe) + "_" + synth];
         const auto delays = stroke_delays(h.capture, h.report);
         std::printf(
             "probe through %s: strokes sound %.1f ms after they were sent (the library's: %.1f "
             "ms)\n",
-            synth, 1000 * middle(delays), 1000 * middle(library));
+            synth.c_str(), 1000 * middle(delays), 1000 * middle(library));
         for (const std::string& f : probe_faults(delays, library))
             ADD_FAILURE() << "probe through " << synth << ": " << f;
     }
@@ -246,7 +254,7 @@ TEST_F(SongSynths, EverySongThroughEverySynthesiserAsLoudAndTheTimingKept)
 
 TEST_F(SongSynths, ADriverThatLosesMessagesFails)
 {
-    const char* gm = kMusicSynthNames[size_t(MusicSynth::gm)];
+    const std::string gm = music_synth_name(MusicSynth::gm);
     take(kProbe, kDigmid);
     take(kProbe, gm, true);
     auto heard = play();

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "platform/sound_defaults.h"
+#include "platform/internal/sound/sound_defaults.h"
 
 TEST(SoundDefaults, OnlyWhatThePlayerLeavesUnset)
 {

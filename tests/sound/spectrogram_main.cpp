@@ -19,7 +19,7 @@
 
 #include "audio_files.h"
 #include "common/png_file.h"
-#include "platform/music_synth.h"
+#include "platform/internal/sound/music_synth.h"
 #include "song_capture.h"
 
 extern char** environ;
@@ -92,7 +92,8 @@ int main(int argc, char** argv)
     const fs::path root = mkdtemp(tmpl);
     std::vector<std::pair<std::string, fs::path>> takes;
     std::vector<pid_t> pids;
-    for (const char* synth : kMusicSynthNames) {
+    for (int s = 0; s < kMusicSynths; ++s) {
+        const std::string synth = music_synth_name(MusicSynth(s));
         const fs::path folder = song_capture::make_folder(
             root, synth, fs::path(ZENTROK_DATA_DIR) / "default.cfg");
         std::vector<std::string> args = {SONG_CAPTURE, folder.string(), kSong, synth};

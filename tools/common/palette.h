@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "rules/colour.h"
+
 namespace tools {
 
 // Components in the VGA DAC's 6-bit range, 0 to 63.
@@ -25,8 +27,8 @@ Palette vga_default_palette();
 // std::runtime_error on a malformed line.
 Palette load_game_palette(const std::string& ramp_file);
 
-// 8-bit value of a 6-bit component with the low bits filled, so that a
-// reader that divides by 4 gets the 6-bit value back and 63 shows as 255.
-constexpr uint8_t to8(uint8_t v6) { return static_cast<uint8_t>((v6 << 2) | (v6 >> 4)); }
+// 8-bit value of a 6-bit component as the game's window shows it, which a
+// reader that divides by 4 (the game's GIF loader) takes back to the 6-bit one.
+constexpr uint8_t to8(uint8_t v6) { return static_cast<uint8_t>(widen_6_to_8(v6)); }
 
 }  // namespace tools

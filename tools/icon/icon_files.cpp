@@ -24,7 +24,7 @@ std::string window_icon_source(std::vector<IconImage> icons) {
     std::sort(icons.begin(), icons.end(), [](const IconImage& a, const IconImage& b) { return a.size < b.size; });
     std::string out =
         "// Made by zentrok_icon from the game's art; not edited by hand.\n"
-        "#include \"platform/window_icon.h\"\n\nnamespace {\n";
+        "#include \"platform/internal/display/window_icon.h\"\n\nnamespace {\n";
     char buf[32];
     for (const IconImage& icon : icons) {
         out += "const uint32_t kIcon" + std::to_string(icon.size) + "[] = {";

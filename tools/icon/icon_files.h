@@ -12,7 +12,7 @@ namespace tools {
 // A non-interlaced 8-bit RGBA PNG. Throws std::runtime_error on failure.
 void write_icon_png(const std::string& path, const IconImage& icon);
 
-// The definitions of kWindowIcons and kWindowIconCount (platform/window_icon.h)
+// The definitions of kWindowIcons and kWindowIconCount (platform/internal/display/window_icon.h)
 // for these icons, smallest first.
 std::string window_icon_source(std::vector<IconImage> icons);
 

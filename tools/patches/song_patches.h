@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/song_instruments.h"
+#include "platform/internal/sound/song_instruments.h"
 
 namespace tools {
 

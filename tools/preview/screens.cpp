@@ -7,6 +7,7 @@
 #include "hiscore/hall_of_fame_screen.h"
 #include "hiscore/hiscore.h"
 #include "platform/screen_tag.h"
+#include "rules/keys.h"
 #include "scripted_player.h"
 #include "shell/title_menu.h"
 
@@ -75,7 +76,7 @@ void game_pictures(const Save& save) {
         case Screen::game:
             if (frame == kGameFrame) save("game");
             harness::scripted_player(frame, frame < kGameFrame ? careful : careless);
-            if (++frame >= kLastFrame) harness::hold(KEY_ESC);
+            if (++frame >= kLastFrame) harness::hold(kGameKeyEnd);
             break;
         case Screen::game_over:
             if (++game_over_waits == kGameOverWaits) {

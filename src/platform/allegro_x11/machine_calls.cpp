@@ -1,0 +1,137 @@
+// The real backend's calls that reach the machine, apart from the window:
+// the game library's X11 system, its keyboard and sound, and the frame timer
+// on CLOCK_MONOTONIC.
+#define ALLEGRO312_KEEP_41_NAMES
+#include "platform/allegro312.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/allegro_x11/fluid_midi_driver.h"
+#include "platform/allegro_x11/keyboard_hooks_allegro.h"
+#include "platform/allegro_x11/music_setup.h"
+#include "platform/allegro_x11/pads_sdl.h"
+#include "platform/allegro_x11/window.h"
+#include "platform/allegro_x11/x11_background_thread.h"
+#include "platform/backend.h"
+#include "platform/internal/clock/deadline_sleep.h"
+#include "platform/internal/clock/tick_clock.h"
+#include "platform/internal/sound/sound_defaults.h"
+#include "platform/replay/replay_session.h"
+#include "platform/time/quit_request.h"
+
+const char* const kBackendName = "allegro-x11";
+
+int z312_allegro_init()
+{
+    set_uformat(U_ASCII);  // names and texts are 8-bit characters
+    x11_take_over_background_thread();
+    int r = install_allegro(SYSTEM_AUTODETECT, &errno, atexit);
+    if (r != 0) {
+        // The library gives no reason when the X server cannot be reached.
+        const char* display = std::getenv("DISPLAY");
+        std::string reason = !display || !*display ? std::string("DISPLAY is not set")
+                             : *allegro_error      ? std::string(allegro_error)
+                                                   : std::string("cannot open display ") + display;
+        std::fprintf(stderr, "Zentrok needs a graphical display (%s).\n", reason.c_str());
+        std::exit(1);
+    }
+    std::atexit(window_restore_screen);  // runs before the library's handler
+    sleeper_install();
+    install_quit_signals();  // after the library installed its own
+    pads_start();
+    return r;
+}
+
+void z312_allegro_exit()
+{
+    window_restore_screen();
+    pads_stop();
+    allegro_exit();
+}
+
+int z312_install_timer() { return install_timer(); }
+
+int z312_install_keyboard()
+{
+    int r = install_keyboard();
+    if (r == 0) install_keyboard_rules();  // its key callback wakes the waits
+    return r;
+}
+
+int z312_install_mouse() { return install_mouse(); }
+
+int z312_install_int_ex(void (*)(), long speed)
+{
+    tick_clock_start(speed);
+    return 0;
+}
+
+int64_t backend_timer_ticks()
+{
+    // A replay played fast counts 4 ticks for each tick of real time.
+    int speed = replay_clock_speed();
+    if (speed != tick_clock_speed()) tick_clock_set_speed(speed);
+    return tick_clock_now();
+}
+
+void tick_clock_hold(bool held)
+{
+    tick_clock_set_held(held);
+    wake_waiting_loop();
+}
+
+void wake_waiting_loop() { wake_sleeper(); }
+
+int z312_install_sound(int digi, int midi, const char* cfg_path)
+{
+    // With a MIDI driver named, install_sound fails when no sound device
+    // opens, as the game expects of a machine without a sound card.
+    apply_sound_defaults(player_chooses_midi_card() ? kLibrarySynthesiserCard : music_midi_card());
+    // The sound system's own library complains about a missing device on
+    // stderr, which would land in the middle of the loading log on the
+    // console; the game says it in its own words.
+    std::fflush(stderr);
+    int saved_stderr = dup(STDERR_FILENO);
+    int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+        dup2(null, STDERR_FILENO);
+        close(null);
+    }
+    int r = install_sound(digi, midi, cfg_path);
+    if (saved_stderr >= 0) {
+        dup2(saved_stderr, STDERR_FILENO);
+        close(saved_stderr);
+    }
+    // Without a patch set the library settles for a silent digital driver
+    // instead; that is no sound card all the same.
+    if (r == 0 && digi == DIGI_AUTODETECT && digi_card == DIGI_NONE) {
+        remove_sound();
+        return -1;
+    }
+    return r;
+}
+
+int z312_load_midi_patches() { return load_midi_patches(); }
+
+int z312_play_sample(const SAMPLE* spl, int vol, int pan, int freq, int loop)
+{
+    return play_sample(spl, vol, pan, freq, loop);
+}
+
+int z312_play_midi(MIDI* midi, int loop)
+{
+    fluid_midi_prepare(midi);
+    return play_midi(midi, loop);
+}
+
+void z312_stop_midi() { stop_midi(); }
+
+void z312_midi_pause() { midi_pause(); }
+
+void z312_midi_resume() { midi_resume(); }

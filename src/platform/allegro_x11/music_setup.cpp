@@ -1,0 +1,25 @@
+#include "platform/allegro_x11/music_setup.h"
+
+#include "platform/allegro_x11/fluid_midi_driver.h"
+#include "platform/internal/sound/music_synth.h"
+#include "platform/internal/sound/sound_defaults.h"
+#include "platform/settings/registry.h"
+#include "platform/settings/settings.h"
+
+std::string music_midi_card()
+{
+    // A value that is none of the choices is reported by the read, and the
+    // first choice taken.
+    std::optional<MusicSynth> asked;
+    if (setting_given(Setting::music_synth))
+        asked = MusicSynth(setting_choice(Setting::music_synth));
+    MusicSynthChoice choice = choose_music_synth(asked, readable_file);
+    const char* key = setting_name(Setting::music_synth);
+    if (!choice.fallback.empty())
+        setting_report(key, choice.fallback, music_synth_name(choice.synth));
+    if (choice.synth == MusicSynth::digmid) return kLibrarySynthesiserCard;
+    std::string why;
+    if (fluid_midi_open(choice.synth, choice.soundfont, why)) return kFluidMidiCard;
+    setting_report(key, why, music_synth_name(MusicSynth::digmid));
+    return kLibrarySynthesiserCard;
+}

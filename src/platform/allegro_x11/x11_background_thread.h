@@ -1,0 +1,12 @@
+// Allegro 4.4's background thread, replaced. The library's background
+// manager (_bg_man_pthreads: struct bg_manager of aintunix.h, a table of
+// functions that the X system driver installs at start-up) runs a thread
+// that polls with a 1 ms select and runs the registered callbacks (the X
+// input handler, the sound driver's update) every 10 ms. Its functions are
+// replaced by ours before the library is installed: the same callbacks, the
+// same 10 ms, one wake-up each.
+#pragma once
+
+// Call before the library is installed. Without the symbol the library's
+// own thread stays.
+void x11_take_over_background_thread();

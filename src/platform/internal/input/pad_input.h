@@ -1,0 +1,14 @@
+// Where pad events enter the game: whatever reads the pads (the real
+// backend's reader, a test) hands them here, in the main thread, and they
+// become key[] states and keypresses in the key buffer, as the keyboard
+// gives them (see pad_mapping.h for what each control means).
+#pragma once
+
+#include "platform/internal/input/pad_mapping.h"
+
+void pad_button(int pad, PadButton b, bool down);
+void pad_axis(int pad, PadAxis a, int value);
+// A pad pulled out: the keys it held go up.
+void pad_removed(int pad);
+// Forgets every pad (tests).
+void pad_input_reset();

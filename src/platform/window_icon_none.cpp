@@ -1,5 +1,0 @@
-// No rendered icon: the window keeps the desktop's default one.
-#include "platform/window_icon.h"
-
-const WindowIcon kWindowIcons[1] = {{0, nullptr}};
-const int kWindowIconCount = 0;
