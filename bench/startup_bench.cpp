@@ -1,7 +1,9 @@
 // Start-up to the first picture of the title menu, and the peak resident
 // memory by then, of the game's own start-up code on the real drivers, with
-// the patch set the build makes (the songs' patches only), with every patch
-// of freepats, and with no sound card. Each run is a fresh process with a
+// each synthesiser of music_synth (the library's with the patch set the
+// build makes, the songs' patches only; FluidSynth with the General MIDI and
+// the FM soundfonts), the library's with every patch of freepats, and with
+// no sound card. Each run is a fresh process with a
 // copy of the data folder and a home folder whose library configuration
 // sends the sound to a file. Runs under a display:
 //   xvfb-run -a build/bench/startup_bench [RUNS]
@@ -22,6 +24,7 @@
 
 #include "platform/allegro312.h"
 #include "platform/screen_tag.h"
+#include "platform/settings/registry.h"
 #include "shell/startup.h"
 #include "shell/title_menu.h"
 
@@ -52,8 +55,10 @@ bool screen_shows_something()
 // In the child: the game's start-up and title menu; a watcher reports the
 // moment the menu's first picture is in the screen bitmap, and the peak
 // memory by then, and ends the process.
-[[noreturn]] void child(const fs::path& folder, double started, int report)
+[[noreturn]] void child(const fs::path& folder, const std::string& synth, double started,
+                        int report)
 {
+    settings_override(Setting::music_synth, synth);
     if (chdir((folder / "data").c_str()) != 0) _exit(2);
     setenv("HOME", (folder / "home").c_str(), 1);
     unsetenv("ALLEGRO");
@@ -75,14 +80,14 @@ bool screen_shows_something()
     _exit(3);
 }
 
-RUN run_once(const fs::path& folder)
+RUN run_once(const fs::path& folder, const std::string& synth)
 {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) std::exit(1);
     std::fflush(stdout);
     const double started = seconds_now();
     const pid_t pid = fork();
-    if (pid == 0) child(folder, started, pipe_ends[1]);
+    if (pid == 0) child(folder, synth, started, pipe_ends[1]);
     close(pipe_ends[1]);
     RUN r{-1, -1};
     if (read(pipe_ends[0], &r, sizeof r) != sizeof r) std::fprintf(stderr, "a run failed\n");
@@ -128,35 +133,39 @@ int main(int argc, char** argv)
                                 ",FORMAT=raw\nalsa_fragsize = 441\n";
     struct CASE {
         const char* name;
-        std::string patch_set, sound;
+        std::string patch_set, sound, synth;
     };
+    const std::string songs_patches = std::string(ZENTROK_DATA_DIR) + "/default.cfg";
     const std::vector<CASE> cases = {
-        {"sound, the songs' patches (default.cfg)", std::string(ZENTROK_DATA_DIR) + "/default.cfg",
-         to_file},
-        {"sound, every freepats patch", every.string(), to_file},
-        {"no sound card", std::string(ZENTROK_DATA_DIR) + "/default.cfg",
-         "digi_card = ALSA\nalsa_device = nosuchpcm\n"},
+        {"digmid, the songs' patches (default.cfg)", songs_patches, to_file, "digmid"},
+        {"gm (FluidSynth, General MIDI)", songs_patches, to_file, "gm"},
+        {"fm (FluidSynth, OPL3 FM)", songs_patches, to_file, "fm"},
+        {"digmid, every freepats patch", every.string(), to_file, "digmid"},
+        {"no sound card", songs_patches, "digi_card = ALSA\nalsa_device = nosuchpcm\n", "gm"},
     };
-    std::printf("Start-up to the first title menu picture, %d runs each\n", runs);
+    std::printf("Start-up to the first title menu picture, %d runs each, in turn\n", runs);
     std::printf("%-42s %9s %9s %9s %12s\n", "case", "median ms", "lowest", "highest",
                 "peak RSS MB");
-    for (size_t c = 0; c < cases.size(); ++c) {
-        const fs::path folder = make_folder(std::to_string(c), cases[c].patch_set, cases[c].sound);
-        std::vector<double> ms, mb;
-        for (int i = 0; i < runs; ++i) {
-            const RUN r = run_once(folder);
+    std::vector<fs::path> folders;
+    for (size_t c = 0; c < cases.size(); ++c)
+        folders.push_back(make_folder(std::to_string(c), cases[c].patch_set, cases[c].sound));
+    std::vector<std::vector<double>> ms(cases.size()), mb(cases.size());
+    for (int i = 0; i < runs; ++i)
+        for (size_t c = 0; c < cases.size(); ++c) {
+            const RUN r = run_once(folders[c], cases[c].synth);
             if (r.ms < 0) continue;
-            ms.push_back(r.ms);
-            mb.push_back(r.peak_mb);
+            ms[c].push_back(r.ms);
+            mb[c].push_back(r.peak_mb);
         }
-        if (ms.empty()) {
+    for (size_t c = 0; c < cases.size(); ++c) {
+        fs::remove_all(folders[c]);
+        if (ms[c].empty()) {
             std::printf("%-42s failed\n", cases[c].name);
             continue;
         }
-        std::printf("%-42s %9.1f %9.1f %9.1f %12.1f\n", cases[c].name, median(ms),
-                    *std::min_element(ms.begin(), ms.end()),
-                    *std::max_element(ms.begin(), ms.end()), median(mb));
-        fs::remove_all(folder);
+        std::printf("%-42s %9.1f %9.1f %9.1f %12.1f\n", cases[c].name, median(ms[c]),
+                    *std::min_element(ms[c].begin(), ms[c].end()),
+                    *std::max_element(ms[c].begin(), ms[c].end()), median(mb[c]));
     }
     fs::remove(every);
     fs::remove(capture);

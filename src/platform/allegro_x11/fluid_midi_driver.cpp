@@ -189,7 +189,7 @@ int init(int input, int voices)
 
 void shut_down(int input)
 {
-    if (input) return;
+    if (input || !synth) return;
     feeding.store(false);
     _unix_bg_man->unregister_func(feed);
     if (ring_sample) destroy_sample(ring_sample);  // frees the voices that play it
@@ -260,6 +260,8 @@ bool fluid_midi_open(MusicSynth which, const std::string& soundfont, std::string
     _unix_register_midi_driver(kDriverId, &fluid_midi_driver_record, FALSE, TRUE);
     return true;
 }
+
+void fluid_midi_close() { shut_down(FALSE); }
 
 void fluid_midi_prepare(const MIDI* song)
 {

@@ -25,6 +25,10 @@ constexpr const char* kFluidMidiCard = "FLSY";
 // False, with why in `why`, when the soundfont does not load.
 bool fluid_midi_open(MusicSynth synth, const std::string& soundfont, std::string& why);
 
+// Frees what fluid_midi_open made, when install_sound failed before the
+// driver started (the library shuts a started driver down itself).
+void fluid_midi_close();
+
 // Call before a song starts, in the thread that starts it: FluidSynth
 // loads the instruments the song plays (its dynamic sample loading reads
 // only those from the soundfont) and keeps them for the rest of the run.

@@ -108,6 +108,7 @@ int z312_install_sound(int digi, int midi, const char* cfg_path)
         dup2(saved_stderr, STDERR_FILENO);
         close(saved_stderr);
     }
+    if (r != 0) fluid_midi_close();  // no music without a sound card
     // Without a patch set the library settles for a silent digital driver
     // instead; that is no sound card all the same.
     if (r == 0 && digi == DIGI_AUTODETECT && digi_card == DIGI_NONE) {
