@@ -1,6 +1,7 @@
-// The five songs through the game library's software synthesiser with the
-// patch set the build makes (only the programs and drum notes the songs
-// play) sound as they do with every patch of freepats: each song is
+// The five songs through the game library's software synthesiser
+// (music_synth digmid) with the patch set the build makes (only the programs
+// and drum notes the songs play) sound as they do with every patch of
+// freepats: each song is
 // captured whole with both sets, and with the full set twice to see how far
 // two captures of the same set differ (the synthesiser follows a real-time
 // timer, so no two captures are sample for sample alike). They are compared
@@ -24,6 +25,8 @@
 
 #include "audio_files.h"
 #include "platform/allegro312.h"
+#include "platform/internal/sound/music_synth.h"
+#include "platform/settings/registry.h"
 
 namespace fs = std::filesystem;
 
@@ -62,6 +65,7 @@ fs::path make_folder(const fs::path& root, const std::string& name, const fs::pa
     if (chdir(folder.c_str()) != 0) _exit(2);
     setenv("HOME", (folder / "home").c_str(), 1);
     unsetenv("ALLEGRO");
+    settings_override(Setting::music_synth, music_synth_name(MusicSynth::digmid));
     allegro_init();
     install_timer();
     if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) _exit(3);

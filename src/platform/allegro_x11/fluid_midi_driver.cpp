@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -67,6 +68,7 @@ SAMPLE* ring_sample = nullptr;
 int first_voice = -1, voices_in_step = 0;
 bool voices_started = false;  // by the background thread
 VoiceRing ring;
+std::vector<float> rendered;  // a span of FluidSynth's output, stereo
 std::atomic<bool> feeding{false};
 
 std::mutex problems_mutex;
@@ -138,9 +140,15 @@ void feed(int)
     auto* frames = static_cast<unsigned short*>(ring_sample->data);
     while (span.frames > 0) {
         const int n = std::min(span.frames, ring.length - span.at);
-        auto* p = reinterpret_cast<short*>(frames + 2 * span.at);
-        fluid_synth_write_s16(synth, n, p, 0, 2, p, 1, 2);
-        for (int i = 0; i < 2 * n; ++i) frames[2 * span.at + i] ^= 0x8000;  // the mixer's unsigned
+        // Floats, without the dither of FluidSynth's own 16-bit output:
+        // silence stays silent.
+        float* f = rendered.data();
+        fluid_synth_write_float(synth, n, f, 0, 2, f, 1, 2);
+        for (int i = 0; i < 2 * n; ++i) {
+            const long v = std::lround(std::clamp(f[i], -1.0f, 1.0f) * 32767);
+            frames[2 * span.at + i] = static_cast<unsigned short>(v +
+                                                                  0x8000);  // the mixer's unsigned
+        }
         span.at = (span.at + n) % ring.length;
         span.frames -= n;
     }
@@ -160,6 +168,7 @@ void start_feeding()
     // One mixing fragment of the sound driver ahead, in the voice's frames.
     const int fragment = digi_driver->buffer_size ? digi_driver->buffer_size() : 1024;
     const int mix_rate = std::max(1, get_mixer_frequency());
+    rendered.assign(2 * kRingFrames, 0);
     ring = VoiceRing{};
     ring.length = kRingFrames;
     ring.ahead = std::min(kRingFrames / 2, int(fragment * rate / mix_rate) + 2);

@@ -8,6 +8,10 @@
 
 std::string music_midi_card()
 {
+    // A player who gave the library's synthesiser a patch set of their own
+    // keeps it, unless they ask for another synthesiser.
+    if (!setting_given(Setting::music_synth) && player_chooses_patches())
+        return kLibrarySynthesiserCard;
     // A value that is none of the choices is reported by the read, and the
     // first choice taken.
     std::optional<MusicSynth> asked;

@@ -7,5 +7,7 @@
 #include <string>
 
 // The library's midi_card for the choice: kFluidMidiCard or the library's
-// synthesiser's. Call after allegro_init, before install_sound.
+// synthesiser's, which is also the default of a player whose configuration
+// of the library names a patch set. Call after allegro_init, before
+// install_sound.
 std::string music_midi_card();

@@ -54,6 +54,12 @@ bool player_chooses_midi_card()
     return player_sets("midi_card");
 }
 
+bool player_chooses_patches()
+{
+    override_config_file(nullptr);
+    return player_sets("patches");
+}
+
 void apply_sound_defaults(const std::string& midi_card)
 {
     override_config_file(nullptr);  // so that only the player's options answer below

@@ -22,8 +22,9 @@ std::string sound_defaults_text(const std::function<bool(const char* key)>& play
                                 const std::string& patch_set, const std::string& midi_card);
 
 // True when the player's own configuration of the library names a MIDI
-// driver (the defaults then name none).
+// driver (the defaults then name none), or a patch set for its synthesiser.
 bool player_chooses_midi_card();
+bool player_chooses_patches();
 
 // Hands those defaults to the game library, with default.cfg of the data
 // folder as the patch set when it can be read. Call between allegro_init and
