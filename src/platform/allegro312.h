@@ -16,6 +16,7 @@
 #include <allegro.h>
 
 #include <cstdint>
+#include <cstdlib>  // before the names of random() and srandom() are taken over
 
 // ---- names that 4.4 renamed --------------------------------------------------
 typedef PALETTE PALLETE;
@@ -77,6 +78,10 @@ volatile long& z312_midi_pos();
 // ---- calls that reach the machine, served by the backend -----------------------
 #include "platform/machine.h"
 
+// The game's random() and srandom() draw from a state no other library
+// can touch (game_random.h).
+#include "platform/random/game_random.h"
+
 // The platform layer itself calls the library's own functions of these
 // names; its files define ALLEGRO312_KEEP_41_NAMES before including this
 // header to keep the 4.4 names unmapped.
@@ -105,4 +110,6 @@ volatile long& z312_midi_pos();
 #define set_volume z312_set_volume
 #define keypressed z312_keypressed
 #define midi_pos (z312_midi_pos())
+#define random() game_random()
+#define srandom(seed) game_srandom(seed)
 #endif

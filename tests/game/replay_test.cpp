@@ -1,4 +1,7 @@
 // A whole scripted game, played to its end twice from the same start.
+#include <atomic>
+#include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "game_fixture.h"
@@ -54,4 +57,28 @@ TEST_F(GameTest, AScriptedGameReplaysToTheSameFramesTwice)
     EXPECT_GT(end.next_heal_score, 30) << "a heal fell";
     std::printf("scripted game: %zu frames, score %d, kills %.0f of %.0f passes\n",
                 first.hashes.size(), end.score, end.kills, end.aliens_launched);
+}
+
+TEST_F(GameTest, OtherLibrariesDrawingRandomNumbersLeaveTheGameAsItWas)
+{
+    // A library in the process (a sound server's client, a synthesiser)
+    // calling the C library's random functions from a thread of its own
+    // while a game runs: the game draws the same numbers and shows the same
+    // frames.
+    Replay quiet = play_scripted_game();
+    std::atomic<bool> done{false};
+    std::thread other([&] {
+        for (unsigned n = 0; !done; ++n) {
+            ::srand(n);
+            (::srandom)(n + 1);
+            (void)::rand();
+            (void)(::random)();
+        }
+    });
+    Replay busy = play_scripted_game();
+    done = true;
+    other.join();
+    ASSERT_TRUE(quiet.record.returned);
+    EXPECT_EQ(quiet.hashes, busy.hashes);
+    EXPECT_EQ(quiet.draws, busy.draws);
 }

@@ -95,7 +95,7 @@ bool run(const std::function<void()>& screen);
 // replaced draws are forgotten.
 void place_random(unsigned n);
 
-// The harness stands between the program and the C library's random(): it
+// The harness stands between the game and its random sequence: it
 // counts every draw since the sequence was last placed (or since reset) and
 // can replace chosen draws.
 long random_draws();

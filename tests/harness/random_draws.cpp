@@ -1,27 +1,29 @@
-// The harness stands between the program and the C library's random(): this
-// definition takes the place of the library's for the whole test program,
-// counts every draw and lets a test replace chosen ones. The library's own
-// generator still makes every draw, so the sequence is the program's.
-#include <dlfcn.h>
-
-#include <cstdlib>
+// The harness stands between the game and its random sequence: every draw
+// passes through a filter that counts it and lets a test replace chosen
+// ones. The game's own generator still makes every draw, so the sequence is
+// the program's.
 #include <map>
 #include <vector>
 
 #include "harness.h"
 #include "harness_state.h"
+#include "platform/random/game_random.h"
 
 namespace harness {
 namespace detail {
 long draws = 0;
 std::map<long, long> replaced_draws;
 
-long library_random()
+namespace {
+long count_and_replace(long value)
 {
-    using RandomFn = long (*)();
-    static const auto real = reinterpret_cast<RandomFn>(dlsym(RTLD_NEXT, "random"));
-    return real();
+    auto it = replaced_draws.find(draws++);
+    return it != replaced_draws.end() ? it->second : value;
 }
+
+// Every program that links the harness counts the game's draws from the start.
+[[maybe_unused]] const bool filtering = (set_random_filter(count_and_replace), true);
+}  // namespace
 }  // namespace detail
 
 long random_draws() { return detail::draws; }
@@ -30,7 +32,9 @@ void set_draw(long n, long value) { detail::replaced_draws[n] = value; }
 
 std::vector<long> random_sequence(unsigned start, size_t count)
 {
-    // glibc's random() starts as if seeded with 1, with a 128-byte state.
+    // The game's sequence starts as glibc's random() does: seeded with 1,
+    // with a 128-byte state. This copy is the library's generator on a state
+    // of the test's own.
     char state[128];
     random_data data{};
     initstate_r(1, state, sizeof state, &data);
@@ -44,12 +48,3 @@ std::vector<long> random_sequence(unsigned start, size_t count)
     return values;
 }
 }  // namespace harness
-
-extern "C" long random() noexcept
-{
-    using namespace harness::detail;
-    long value = library_random();
-    auto it = replaced_draws.find(draws++);
-    if (it != replaced_draws.end()) value = it->second;
-    return value;
-}

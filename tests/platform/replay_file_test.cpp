@@ -2,11 +2,10 @@
 // damage is named instead of read past.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 
 #include "platform/replay/replay_file.h"
-#include "platform/replay/replay_session.h"
+#include "platform/random/game_random.h"
 
 namespace {
 
@@ -16,7 +15,7 @@ REPLAY sample_replay()
     r.flags = kReplayUsedF1 | kReplayMusic;
     r.build = "Zentrok test";
     r.start_time = 1'700'000'000;
-    r.random_state = replay_random_state();
+    r.random_state = game_random_state();
     r.score = 12;
     r.lives = 0;
     r.ratio = 57;
@@ -106,28 +105,6 @@ TEST(ReplayFile, NamesEachKindOfDamage)
         REPLAY r;
         EXPECT_EQ(replay_decode(bytes.data(), bytes.size(), r), c.message) << c.what;
     }
-}
-
-TEST(ReplayFile, TheRandomStateGivesTheSameDrawsAgain)
-{
-    for (int i = 0; i < 37; ++i) random();  // some place in the sequence
-    std::vector<uint8_t> state = replay_random_state();
-    std::vector<long> first;
-    for (int i = 0; i < 100; ++i) first.push_back(random());
-    // Capturing does not move the sequence.
-    std::vector<uint8_t> again = replay_random_state();
-    long next = random();
-    ASSERT_TRUE(replay_set_random_state(again));
-    EXPECT_EQ(random(), next);
-
-    ASSERT_TRUE(replay_set_random_state(state));
-    std::vector<long> second;
-    for (int i = 0; i < 100; ++i) second.push_back(random());
-    EXPECT_EQ(first, second);
-    EXPECT_EQ(state.size(), 128u);
-    EXPECT_TRUE(replay_random_state_valid(state));
-    state[0] = 3 + 5 * 31;  // a rear index past the table
-    EXPECT_FALSE(replay_random_state_valid(state));
 }
 
 }  // namespace

@@ -6,22 +6,12 @@
 #include <iterator>
 
 #include "platform/files/file_write.h"
+#include "platform/random/game_random.h"
 
 uint32_t replay_fnv1a(const uint8_t* data, size_t size, uint32_t h)
 {
     for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 16777619u;
     return h;
-}
-
-bool replay_random_state_valid(const std::vector<uint8_t>& state)
-{
-    constexpr uint32_t kDegrees[5] = {0, 7, 15, 31, 63};
-    if (state.size() < 4) return false;
-    uint32_t head = uint32_t(state[0]) | uint32_t(state[1]) << 8 | uint32_t(state[2]) << 16 |
-                    uint32_t(state[3]) << 24;
-    uint32_t type = head % 5, rear = head / 5;
-    if (type == 0) return false;
-    return state.size() == 4 * (kDegrees[type] + 1) && rear < kDegrees[type];
 }
 
 namespace {
@@ -138,7 +128,7 @@ std::string replay_decode(const uint8_t* data, size_t size, REPLAY& r)
         r.random_state.resize(state_bytes);
         in.take(r.random_state.data(), state_bytes, "the random state");
     }
-    if (in.error.empty() && !replay_random_state_valid(r.random_state))
+    if (in.error.empty() && !game_random_state_valid(r.random_state))
         return "the random state is not one this build can restore";
     r.score = int32_t(uint32_t(in.number(4, "the result")));
     r.lives = int32_t(uint32_t(in.number(4, "the result")));

@@ -3,7 +3,8 @@
 //   magic "ZKREPLAY", version (u16), flags (u16)
 //   build identity (u8 length, bytes)
 //   start time (u64, seconds since 1970)
-//   state of the random sequence when the game began (u16 length, bytes)
+//   state of the random sequence when the game began (u16 length, bytes,
+//     as game_random_state() gives it)
 //   the result: score, lives, hit ratio (i32 each), name (u8 length, bytes)
 //   frame count (u32)
 //   frame inputs, run-length packed: run count (u32), then per run a
@@ -58,9 +59,5 @@ std::string replay_decode(const uint8_t* data, size_t size, REPLAY& r);
 std::string replay_read_file(const std::string& path, REPLAY& r);
 // Writes the file whole (a temporary beside it, then a rename); false on failure.
 bool replay_write_file(const std::string& path, const REPLAY& r);
-
-// glibc's random() state as setstate() takes it: a header word (the rear
-// index times 5 plus the generator type 1-4), then the type's table.
-bool replay_random_state_valid(const std::vector<uint8_t>& state);
 
 uint32_t replay_fnv1a(const uint8_t* data, size_t size, uint32_t h = 2166136261u);

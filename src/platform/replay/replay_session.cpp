@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/allegro312.h"
+#include "platform/random/game_random.h"
 #include "rules/keys.h"
 #include "rules/timing.h"
 
@@ -35,11 +36,6 @@ int game_over_reads = 0;  // the game-over screen's key tests after a played gam
 // After a played game the game-over screen shows for about three seconds:
 // this many of its tests for a key (22 of 50 ticks each).
 constexpr int kGameOverReads = int(3 * kTickHz / kGameOverKeyTicks);
-// glibc keeps using the table it was given, so it lives for the run; two of
-// them, since setstate() writes into the table it leaves, which may be the
-// one the last playback gave it.
-alignas(8) uint8_t random_tables[2][256];
-int next_table = 0;
 
 // What the game's song step reads during a recorded or played game.
 volatile long game_midi_pos = -1;
@@ -91,13 +87,13 @@ void game_started()
         mismatch = -1;
         past_end = false;
         game_over_reads = 0;
-        replay_set_random_state(playing.random_state);
+        game_set_random_state(playing.random_state);
         return;
     }
     if (mode != Mode::record) return;
     finish_recording();  // a game started from inside another's end screens
     recording = REPLAY{};
-    recording.random_state = replay_random_state();
+    recording.random_state = game_random_state();
     recording.start_time = uint64_t(std::time(nullptr));
     recording.flags = 0;
     if (on_started) on_started();
@@ -260,31 +256,4 @@ uint32_t replay_screen_hash()
     uint32_t h = 2166136261u;
     for (int y = 0; y < screen->h; ++y) h = replay_fnv1a(screen->line[y], size_t(screen->w), h);
     return h;
-}
-
-std::vector<uint8_t> replay_random_state()
-{
-    // setstate() writes the rear index of the table in use into its header
-    // word and hands that table back; the generator then gets it back,
-    // untouched. (initstate() would not bring the old header up to date.)
-    alignas(8) static char scratch[128];
-    static random_data scratch_data;
-    initstate_r(1, scratch, sizeof scratch, &scratch_data);
-    char* current = setstate(scratch);
-    constexpr size_t kBytes[5] = {4, 32, 64, 128, 256};
-    uint32_t head;
-    std::memcpy(&head, current, 4);
-    std::vector<uint8_t> state(current, current + kBytes[head % 5]);
-    setstate(current);
-    return state;
-}
-
-bool replay_set_random_state(const std::vector<uint8_t>& state)
-{
-    if (!replay_random_state_valid(state) || state.size() > sizeof random_tables[0]) return false;
-    uint8_t* table = random_tables[next_table];
-    next_table = 1 - next_table;
-    std::memcpy(table, state.data(), state.size());
-    setstate(reinterpret_cast<char*>(table));
-    return true;
 }

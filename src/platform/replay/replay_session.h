@@ -51,6 +51,3 @@ int replay_clock_speed();
 
 // The picture hash of a frame: FNV-1a over the rows of the 320x200 screen.
 uint32_t replay_screen_hash();
-// glibc random(): the current state of the sequence, and putting one back.
-std::vector<uint8_t> replay_random_state();
-bool replay_set_random_state(const std::vector<uint8_t>& state);
