@@ -17,6 +17,7 @@ from xsession import BINARY, GameFolder, XSession, allegro_config
 import replay_games as rg
 
 SHOT_FRAMES = [0, 20, 40, 60, 80, 100]
+SHOTS = ",".join(str(f) for f in SHOT_FRAMES)
 # Short enough that the bombs cannot take all four lives first.
 SHORT_GAME = [(("Right", "space"), 2.0), (("space",), 1.5), (("Left", "space"), 2.5)]
 
@@ -27,23 +28,42 @@ class Replay(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.home, True)
         allegro_config(self.home, capture=os.path.join(self.home, "capture.raw"))
 
+    def record(self, xs, folder, rec, **env):
+        """The short game played and recorded, with its pictures at
+        SHOT_FRAMES kept in rec: the replay's path and its score."""
+        os.makedirs(rec)
+        with open(os.path.join(folder, "SCORE.DAT"), "wb") as f:
+            f.write(rg.score_file())
+        status = rg.play(xs, folder, self.home, SHORT_GAME, ZENTROK_REPLAY_FRAME_HASHES="1",
+                         ZENTROK_REPLAY_SHOTS=SHOTS, ZENTROK_REPLAY_SHOT_DIR=rec, **env)
+        self.assertEqual(status, 0)
+        (path,) = rg.replays(self.home)
+        return path, int(re.search(r"_score-(\d+)_", os.path.basename(path)).group(1))
+
+    def watched_as_played(self, status, err, recorded_score, rec, play):
+        """The playback showed the recorded game: every frame's picture as
+        recorded (the frames' hashes), the same score, the kept pictures
+        the same bytes. Its frame count."""
+        self.assertEqual(status, 0, err)
+        self.assertNotIn("differs", err)
+        self.assertNotIn("past the recording", err)
+        m = re.search(r"watched .*: (\d+) frames, score (-?\d+)", err)
+        self.assertIsNotNone(m, err)
+        self.assertEqual(int(m.group(2)), recorded_score)
+        for f in SHOT_FRAMES:
+            a, b = os.path.join(rec, "frame-%d.bmp" % f), os.path.join(play, "frame-%d.bmp" % f)
+            self.assertTrue(os.path.exists(a) and os.path.exists(b), f)
+            self.assertTrue(filecmp.cmp(a, b, shallow=False), "frame %d differs" % f)
+        return int(m.group(1))
+
     def test_a_played_game_watched_again(self):
         rec = os.path.join(self.home, "rec")
         play = os.path.join(self.home, "play")
-        os.makedirs(rec)
         os.makedirs(play)
-        shots = ",".join(str(f) for f in SHOT_FRAMES)
         with XSession() as xs, GameFolder() as folder:
-            with open(os.path.join(folder, "SCORE.DAT"), "wb") as f:
-                f.write(rg.score_file())
-            status = rg.play(xs, folder, self.home, SHORT_GAME,
-                             ZENTROK_REPLAY_FRAME_HASHES="1", ZENTROK_REPLAY_SHOTS=shots,
-                             ZENTROK_REPLAY_SHOT_DIR=rec)
-            self.assertEqual(status, 0)
-            (path,) = rg.replays(self.home)
+            path, recorded_score = self.record(xs, folder, rec)
             name = os.path.basename(path)
             self.assertRegex(name, r"^\d{8}-\d{6}_score-\d+_.*TESTER\.zkr$")
-            recorded_score = int(re.search(r"_score-(\d+)_", name).group(1))
 
             listed = subprocess.run([BINARY, "--list-replays"], env=rg.run_env(xs, self.home),
                                     capture_output=True, text=True)
@@ -56,7 +76,7 @@ class Replay(unittest.TestCase):
                 table_before = f.read()
             t0 = time.monotonic()
             status, out, err = rg.watch(xs, folder, self.home, "last",
-                                        ZENTROK_REPLAY_SHOTS=shots, ZENTROK_REPLAY_SHOT_DIR=play)
+                                        ZENTROK_REPLAY_SHOTS=SHOTS, ZENTROK_REPLAY_SHOT_DIR=play)
             normal_seconds = time.monotonic() - t0
 
             # Space from the start: 4x speed, the same frames in less time.
@@ -67,7 +87,7 @@ class Replay(unittest.TestCase):
             left = rg.watch(xs, folder, self.home, "last", press=[(2.5, "Escape")])
             with open(score_dat, "rb") as f:
                 self.assertEqual(f.read(), table_before, "watching leaves the hall of fame as it was")
-        self.assertEqual(status, 0, err)
+        frames = self.watched_as_played(status, err, recorded_score, rec, play)
         self.assertEqual(fast[0], 0, fast[2])
         self.assertIn(" frames, score %d" % recorded_score, fast[2])
         self.assertLess(fast_seconds, 0.8 * normal_seconds, (fast_seconds, normal_seconds))
@@ -75,18 +95,8 @@ class Replay(unittest.TestCase):
         self.assertTrue(left[1].endswith("".join(CLOSING[1:])))
         left_frames = int(re.search(r"(\d+) frames", left[2]).group(1))
         self.assertTrue(out.endswith("".join(CLOSING[1:])), out[-300:])
-        self.assertNotIn("differs", err)
-        self.assertNotIn("past the recording", err)
-        m = re.search(r"watched .*: (\d+) frames, score (-?\d+)", err)
-        self.assertIsNotNone(m, err)
-        self.assertEqual(int(m.group(2)), recorded_score)
-        frames = int(m.group(1))
         self.assertGreater(frames, 100)  # fewer on a loaded machine, whose frames take longer
         self.assertLess(left_frames, frames)
-        for f in SHOT_FRAMES:
-            a, b = os.path.join(rec, "frame-%d.bmp" % f), os.path.join(play, "frame-%d.bmp" % f)
-            self.assertTrue(os.path.exists(a) and os.path.exists(b), f)
-            self.assertTrue(filecmp.cmp(a, b, shallow=False), "frame %d differs" % f)
         keep = os.environ.get("ZENTROK_SCREENSHOTS")
         if keep:
             os.makedirs(keep, exist_ok=True)
@@ -94,6 +104,26 @@ class Replay(unittest.TestCase):
                 for side, d in (("recorded", rec), ("watched", play)):
                     subprocess.run(["convert", os.path.join(d, "frame-%d.bmp" % f),
                                     os.path.join(keep, "replay-%s-%d.png" % (side, f))])
+
+    def test_games_with_fluidsynths_music_watched_again(self):
+        """FluidSynth draws from the C library's random state as it starts; the
+        game's draws come from its own, so a game recorded with its music
+        plays back frame for frame, with it or with the library's."""
+        for synth in ("gm", "fm"):
+            with self.subTest(music_synth=synth), XSession() as xs, GameFolder() as folder:
+                for old in rg.replays(self.home):
+                    os.remove(old)
+                config = os.path.join(self.home, "config")
+                os.makedirs(os.path.join(config, "zentrok"), exist_ok=True)
+                with open(os.path.join(config, "zentrok", "zentrok.cfg"), "w") as f:
+                    f.write("music_synth = %s\n" % synth)
+                rec, play = (os.path.join(self.home, synth + side) for side in ("-rec", "-play"))
+                _, recorded_score = self.record(xs, folder, rec, XDG_CONFIG_HOME=config)
+                os.makedirs(play)
+                status, _, err = rg.watch(xs, folder, self.home, "last", ZENTROK_REPLAY_SHOTS=SHOTS,
+                                          ZENTROK_REPLAY_SHOT_DIR=play, XDG_CONFIG_HOME=config)
+                self.assertNotIn("music", err)  # no fallback, nothing missing
+                self.watched_as_played(status, err, recorded_score, rec, play)
 
     def test_an_f1_game_is_marked(self):
         with XSession() as xs, GameFolder() as folder:

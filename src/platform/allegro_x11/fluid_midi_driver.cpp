@@ -248,13 +248,9 @@ bool fluid_midi_open(MusicSynth which, const std::string& soundfont, std::string
     fluid_settings_setint(settings, "synth.reverb.active", v.room);
     fluid_settings_setint(settings, "synth.chorus.active", v.room);
     fluid_settings_setnum(settings, "synth.gain", v.gain);
-    // FluidSynth's first synthesiser fills its dither table from rand(),
-    // whose state the game's random() shares: it draws from a state of its
-    // own meanwhile, and the game's sequence goes on untouched.
-    static char scratch_state[256];
-    char* game_state = initstate(1, scratch_state, sizeof scratch_state);
+    // Its first synthesiser fills a dither table from the C library's
+    // rand(); the game's draws have a state of their own (random/game_random.h).
     synth = new_fluid_synth(settings);
-    setstate(game_state);
     if (synth) soundfont_id = fluid_synth_sfload(synth, soundfont.c_str(), 1);
     if (!synth || soundfont_id == FLUID_FAILED) {
         why = "FluidSynth cannot load " + soundfont;
