@@ -106,24 +106,34 @@ class Replay(unittest.TestCase):
                                     os.path.join(keep, "replay-%s-%d.png" % (side, f))])
 
     def test_games_with_fluidsynths_music_watched_again(self):
-        """FluidSynth draws from the C library's random state as it starts; the
-        game's draws come from its own, so a game recorded with its music
-        plays back frame for frame, with it or with the library's."""
+        """FluidSynth draws from the C library's random state; the game's
+        draws come from its own, so a game recorded with its music plays back
+        frame for frame, watched with the same music or with the library's."""
+        config = os.path.join(self.home, "config")
+        os.makedirs(os.path.join(config, "zentrok"), exist_ok=True)
+
+        def music(synth):
+            with open(os.path.join(config, "zentrok", "zentrok.cfg"), "w") as f:
+                f.write("music_synth = %s\n" % synth)
+
         for synth in ("gm", "fm"):
-            with self.subTest(music_synth=synth), XSession() as xs, GameFolder() as folder:
+            with XSession() as xs, GameFolder() as folder:
                 for old in rg.replays(self.home):
                     os.remove(old)
-                config = os.path.join(self.home, "config")
-                os.makedirs(os.path.join(config, "zentrok"), exist_ok=True)
-                with open(os.path.join(config, "zentrok", "zentrok.cfg"), "w") as f:
-                    f.write("music_synth = %s\n" % synth)
-                rec, play = (os.path.join(self.home, synth + side) for side in ("-rec", "-play"))
+                music(synth)
+                rec = os.path.join(self.home, synth + "-rec")
                 _, recorded_score = self.record(xs, folder, rec, XDG_CONFIG_HOME=config)
-                os.makedirs(play)
-                status, _, err = rg.watch(xs, folder, self.home, "last", ZENTROK_REPLAY_SHOTS=SHOTS,
-                                          ZENTROK_REPLAY_SHOT_DIR=play, XDG_CONFIG_HOME=config)
-                self.assertNotIn("music", err)  # no fallback, nothing missing
-                self.watched_as_played(status, err, recorded_score, rec, play)
+                for watched_with in (synth, "digmid"):
+                    with self.subTest(recorded_with=synth, watched_with=watched_with):
+                        music(watched_with)
+                        play = os.path.join(self.home, synth + "-" + watched_with)
+                        os.makedirs(play)
+                        status, _, err = rg.watch(xs, folder, self.home, "last",
+                                                  ZENTROK_REPLAY_SHOTS=SHOTS,
+                                                  ZENTROK_REPLAY_SHOT_DIR=play,
+                                                  XDG_CONFIG_HOME=config)
+                        self.assertNotIn("music", err)  # no fallback, nothing missing
+                        self.watched_as_played(status, err, recorded_score, rec, play)
 
     def test_an_f1_game_is_marked(self):
         with XSession() as xs, GameFolder() as folder:
