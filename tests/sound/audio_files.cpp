@@ -25,6 +25,19 @@ void save(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
 }
+constexpr int kTicksPerBeat = 96;  // a beat is 0.5 s at the default tempo
+
+// A Standard MIDI File of one track, its events given, the end added.
+void save_song(const std::string& path, std::string track)
+{
+    track += std::string("\x00\xFF\x2F\x00", 4);  // end of track
+    std::string m = "MThd";
+    put32_be(m, 6);
+    m += std::string("\x00\x00\x00\x01\x00", 5) + char(kTicksPerBeat);
+    m += "MTrk";
+    put32_be(m, track.size());
+    save(path, m + track);
+}
 }  // namespace
 
 void write_tone_wav(const std::string& path, double hz, double seconds, int rate)
@@ -50,25 +63,17 @@ void write_tone_wav(const std::string& path, double hz, double seconds, int rate
 
 void write_one_note_midi(const std::string& path, int note, double seconds)
 {
-    constexpr int kTicksPerBeat = 96;  // a beat is 0.5 s at the default tempo
     unsigned ticks = unsigned(seconds * 2 * kTicksPerBeat);
     std::string track;
     track += std::string("\x00\xC0\x00", 3);                                  // program 1
     track += std::string("\x00\x90", 2) + char(note) + char(127);             // note on
     track += char(0x80 | (ticks >> 7)) + std::string(1, char(ticks & 0x7F));  // delta
     track += std::string("\x80", 1) + char(note) + char(64);                  // note off
-    track += std::string("\x00\xFF\x2F\x00", 4);                              // end of track
-    std::string m = "MThd";
-    put32_be(m, 6);
-    m += std::string("\x00\x00\x00\x01\x00", 5) + char(kTicksPerBeat);
-    m += "MTrk";
-    put32_be(m, track.size());
-    save(path, m + track);
+    save_song(path, track);
 }
 
 void write_drum_probe_midi(const std::string& path, int note, int beats)
 {
-    constexpr int kTicksPerBeat = 96;       // a beat is 0.5 s at the default tempo
     constexpr int kStroke = 19;             // 0.1 s
     constexpr int kGaps[] = {77, 90, 104};  // 0.40, 0.47, 0.54 s
     auto delta = [](std::string& t, unsigned ticks) {
@@ -82,13 +87,7 @@ void write_drum_probe_midi(const std::string& path, int note, int beats)
         delta(track, kStroke);
         track += std::string("\x89", 1) + char(note) + char(64);  // note off
     }
-    track += std::string("\x00\xFF\x2F\x00", 4);  // end of track
-    std::string m = "MThd";
-    put32_be(m, 6);
-    m += std::string("\x00\x00\x00\x01\x00", 5) + char(kTicksPerBeat);
-    m += "MTrk";
-    put32_be(m, track.size());
-    save(path, m + track);
+    save_song(path, track);
 }
 
 Capture Capture::read(const std::string& path)

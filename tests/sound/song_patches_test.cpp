@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "audio_files.h"
+#include "song_capture.h"
 #include "platform/allegro312.h"
 #include "platform/internal/sound/music_synth.h"
 #include "platform/settings/registry.h"
@@ -42,21 +43,6 @@ double now()
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return double(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
-
-// A folder with the datafile and a patch set, a home folder whose library
-// configuration sends the sound to capture.raw.
-fs::path make_folder(const fs::path& root, const std::string& name, const fs::path& patch_set)
-{
-    const fs::path f = root / name;
-    fs::create_directories(f / "home");
-    fs::copy_file(fs::path(ZENTROK_DATA_DIR) / "ZENTROK.DAT", f / "ZENTROK.DAT");
-    fs::copy_file(patch_set, f / "default.cfg");
-    std::ofstream(f / "home" / ".allegrorc")
-        << "[sound]\nalsa_device = file:FILE=" << (f / "capture.raw").string()
-        << ",FORMAT=raw\nalsa_fragsize = 441\nsound_bits = 16\nsound_stereo = 1\n"
-        << "sound_freq = 44100\n";
-    return f;
 }
 
 [[noreturn]] void play_song(const fs::path& folder, const char* song)
@@ -153,7 +139,7 @@ TEST(SongPatches, SongsSoundTheSameWithOnlyTheirPatches)
     std::vector<pid_t> children;
     for (const char* song : kSongs)
         for (const char* set : sets) {
-            const fs::path folder = make_folder(
+            const fs::path folder = song_capture::make_folder(
                 root, std::string(song) + "_" + set,
                 std::string(set) == "songs" ? fs::path(ZENTROK_DATA_DIR) / "default.cfg" : every);
             const pid_t pid = fork();
@@ -169,8 +155,8 @@ TEST(SongPatches, SongsSoundTheSameWithOnlyTheirPatches)
     for (const char* song : kSongs) {
         SCOPED_TRACE(song);
         const auto sound = [&](const char* set) {
-            return from_first_sound(
-                Capture::read((root / (std::string(song) + "_" + set) / "capture.raw").string()));
+            return from_first_sound(Capture::read(
+                song_capture::capture_file(root / (std::string(song) + "_" + set)).string()));
         };
         const auto songs = sound("songs"), every_set = sound("every"), again = sound("every_again");
         const size_t segments = std::min({songs.size(), every_set.size(), again.size()}) /
