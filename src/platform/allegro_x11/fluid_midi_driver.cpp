@@ -5,20 +5,21 @@
 #include <allegro/internal/aintern.h>
 #include <allegro/platform/aintunix.h>
 #include <fluidsynth.h>
-#include <stdlib.h>
 
-#include <algorithm>
-#include <atomic>
-#include <cmath>
 #include <cstdio>
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/internal/sound/midi_messages.h"
 #include "platform/internal/sound/song_instruments.h"
-#include "platform/internal/sound/voice_ring.h"
+#include "platform/allegro_x11/mixer_feed.h"
+
+// The driver's record, after the functions it names.
+extern MIDI_DRIVER fluid_midi_driver_record;
 
 namespace {
 constexpr int kDriverId = AL_ID('F', 'L', 'S', 'Y');
@@ -28,11 +29,6 @@ constexpr int kResetControllers = 121;
 // the digital driver, as many as its own synthesiser takes: the mixer
 // scales each voice by their number, so the effects keep their loudness.
 constexpr int kVoicesSetAside = 24;
-// The mixer gives each voice a sixteenth of its range (it makes room for
-// 32); the library's synthesiser sounds up to 24 voices at once. The music
-// plays on this many voices in step, so that it can be as loud.
-constexpr int kVoicesInStep = 16;
-constexpr int kRingFrames = 8192;
 
 fluid_settings_t* settings = nullptr;
 fluid_synth_t* synth = nullptr;
@@ -63,13 +59,7 @@ void skip_lead_in(int channel)
 
 std::mutex bytes_mutex;  // the player and a starting song both send bytes
 MidiGatherer gatherer;
-
-SAMPLE* ring_sample = nullptr;
-int first_voice = -1, voices_in_step = 0;
-bool voices_started = false;  // by the background thread
-VoiceRing ring;
-std::vector<float> rendered;  // a span of FluidSynth's output, stereo
-std::atomic<bool> feeding{false};
+bool fed = false;  // the mixer plays FluidSynth's output
 
 std::mutex problems_mutex;
 std::vector<std::string> problems;
@@ -114,68 +104,19 @@ void raw_midi(int byte)
     play(m);
 }
 
-// The voices start together in the background thread, where the sound
-// driver mixes, so that no mix comes between them and they stay in step.
-void start_voices()
+void render(float* out, int frames)
 {
-    for (int v = first_voice; v < first_voice + voices_in_step; ++v) {
-        reallocate_voice(v, ring_sample);
-        voice_set_playmode(v, PLAYMODE_LOOP);
-        voice_set_volume(v, 255);
-        voice_set_pan(v, 128);
-        voice_start(v);
-    }
-    voices_started = true;
-}
-
-// Run by the library's background thread just before the sound driver's
-// own callback mixes: renders the frames that mix will read.
-void feed(int)
-{
-    if (!feeding.load(std::memory_order_acquire)) return;
-    if (!voices_started) start_voices();
-    const int position = voice_get_position(first_voice);
-    if (position < 0) return;
-    RingSpan span = voice_ring_due(ring, position);
-    auto* frames = static_cast<unsigned short*>(ring_sample->data);
-    while (span.frames > 0) {
-        const int n = std::min(span.frames, ring.length - span.at);
-        // Floats, without the dither of FluidSynth's own 16-bit output:
-        // silence stays silent.
-        float* f = rendered.data();
-        fluid_synth_write_float(synth, n, f, 0, 2, f, 1, 2);
-        for (int i = 0; i < 2 * n; ++i) {
-            const long v = std::lround(std::clamp(f[i], -1.0f, 1.0f) * 32767);
-            frames[2 * span.at + i] = static_cast<unsigned short>(v +
-                                                                  0x8000);  // the mixer's unsigned
-        }
-        span.at = (span.at + n) % ring.length;
-        span.frames -= n;
-    }
+    fluid_synth_write_float(synth, frames, out, 0, 2, out, 1, 2);
 }
 
 // Once the library has handed out its voices (after install_sound): the
 // first song or patch load starts the feeding.
 void start_feeding()
 {
-    if (feeding.load() || !synth) return;
+    if (fed || !synth || midi_driver != &fluid_midi_driver_record) return;
     double rate = 0;
     fluid_settings_getnum(settings, "synth.sample-rate", &rate);
-    ring_sample = create_sample(16, TRUE, int(rate), kRingFrames);
-    if (!ring_sample) return;
-    auto* frames = static_cast<unsigned short*>(ring_sample->data);
-    std::fill(frames, frames + 2 * kRingFrames, 0x8000);
-    // One mixing fragment of the sound driver ahead, in the voice's frames.
-    const int fragment = digi_driver->buffer_size ? digi_driver->buffer_size() : 1024;
-    const int mix_rate = std::max(1, get_mixer_frequency());
-    rendered.assign(2 * kRingFrames, 0);
-    ring = VoiceRing{};
-    ring.length = kRingFrames;
-    ring.ahead = std::min(kRingFrames / 2, int(fragment * rate / mix_rate) + 2);
-    first_voice = midi_driver->basevoice;
-    voices_in_step = std::min(kVoicesInStep, midi_driver->voices);
-    voices_started = false;
-    feeding.store(true, std::memory_order_release);
+    fed = mixer_feed_start(int(rate), render);
 }
 
 void keep_preset(int bank, int program)
@@ -192,17 +133,14 @@ int init(int input, int voices)
 {
     if (input || !synth) return -1;
     midi_driver->voices = voices;  // install_sound has made this driver the library's
-    _unix_bg_man->register_func(feed);
     return 0;
 }
 
 void shut_down(int input)
 {
     if (input || !synth) return;
-    feeding.store(false);
-    _unix_bg_man->unregister_func(feed);
-    if (ring_sample) destroy_sample(ring_sample);  // frees the voices that play it
-    ring_sample = nullptr;
+    mixer_feed_stop();
+    fed = false;
     delete_fluid_synth(synth);
     delete_fluid_settings(settings);
     synth = nullptr;
@@ -220,16 +158,17 @@ int load_patches(const char*, const char*)
 void adjust_patches(const char*, const char*) {}
 }  // namespace
 
-MIDI_DRIVER fluid_midi_driver_record =
-    {
-        kDriverId, "",       "",           "FluidSynth",
-        0,         0,        -1,           kVoicesSetAside,
-        -1,        -1,  // voices taken from the digital driver
-        detect,    init,     shut_down,    nullptr,
-        nullptr,   raw_midi, load_patches, adjust_patches,
-        nullptr,   nullptr,  nullptr,      nullptr,
-        nullptr,   nullptr,  // the player calls none with raw MIDI
+// clang-format off
+MIDI_DRIVER fluid_midi_driver_record = {
+    kDriverId, "", "", "FluidSynth",
+    0, 0, -1, kVoicesSetAside, -1, -1,     // voices, taken from the digital driver's
+    detect, init, shut_down,
+    nullptr, nullptr,                      // no mixer volume of its own
+    raw_midi, load_patches, adjust_patches,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,  // the player calls none of
+                                                           // these of a raw-MIDI driver
 };
+// clang-format on
 
 bool fluid_midi_open(MusicSynth which, const std::string& soundfont, std::string& why)
 {

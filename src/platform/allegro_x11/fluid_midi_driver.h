@@ -2,11 +2,11 @@
 // through FluidSynth. The player keeps the song's timing, its position
 // (midi_pos) and its looping; it hands this driver every event as raw MIDI
 // bytes, which FluidSynth plays. What FluidSynth renders is mixed into the
-// library's digital output on one of the voices the library sets aside for
-// its MIDI driver (voice_ring.h), so effects and music come out of one
-// stream at the library's volumes: the MIDI volume reaches FluidSynth as
-// the channels' volume controllers, the digital volume scales the voice as
-// it scales the library's own synthesiser's voices.
+// library's digital output on voices the library sets aside for its MIDI
+// driver (mixer_feed.h), so effects and music come out of one stream at the
+// library's volumes: the MIDI volume reaches FluidSynth as the channels'
+// volume controllers, the digital volume scales the voices as it scales the
+// library's own synthesiser's voices.
 #pragma once
 
 #include <string>

@@ -95,7 +95,7 @@ void bg_exit()
 }
 
 // The newest callback runs first: a MIDI driver that feeds the mixer
-// (fluid_midi_driver.cpp) registers after the digital driver whose callback
+// (mixer_feed.cpp) registers after the digital driver whose callback
 // mixes, and renders what that very pass mixes.
 int bg_register(bg_func f)
 {
