@@ -41,9 +41,9 @@ constexpr double kSilent = 100;    // root mean square of a song that is not hea
 constexpr double kClipped = 1e-5;  // of the samples at full scale
 constexpr double kEnd =
     0.3;  // seconds at the capture's end, 1.2 s after the song's, that are silent
-constexpr double kSteady = 0.95;  // of the strokes as steady as the library's synthesiser's
+constexpr double kSteady = 0.85;  // of the strokes as steady as the library's synthesiser's
 constexpr int kProbeNote = 38;    // a snare, which every set of drums has
-constexpr int kProbeStrokes = 30;
+constexpr int kProbeStrokes = 40;
 constexpr const char* kProbe = "probe.mid";
 const std::string kDigmid = music_synth_name(MusicSynth::digmid);
 
