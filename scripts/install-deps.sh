@@ -11,8 +11,8 @@ set -euo pipefail
 # freepats for the library's own synthesiser.
 run_pkgs=(
   build-essential cmake pkg-config
-  liballegro4-dev libfreetype-dev libgif-dev libpng-dev libsdl2-dev libfluidsynth-dev
-  freepats timgm6mb-soundfont fonts-pc abcmidi
+  liballegro4-dev libfreetype-dev libgif-dev libpng-dev libsdl2-dev libxrender-dev libxext-dev
+  libfluidsynth-dev freepats timgm6mb-soundfont fonts-pc abcmidi
 )
 deb_pkgs=(
   "${run_pkgs[@]}"
@@ -26,7 +26,7 @@ test_pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick
-  timidity python3 python3-fonttools valgrind
+  timidity python3 python3-fonttools valgrind stress-ng
   desktop-file-utils appstream lintian man-db groff-base dpkg-dev
   qemu-user g++-aarch64-linux-gnu libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
 )

@@ -3,9 +3,12 @@
 #   scripts/make-deb.sh OUT_DIR [BUILD_DIR]
 # Configures BUILD_DIR (default build-deb) for /usr as a package build (the
 # program in /usr/games, as Debian keeps games; its data folder is found
-# beside it, in /usr/share/zentrok),
-# builds the game and its data, installs it into a staging folder and packs
-# OUT_DIR/zentrok_<version>-1_<arch>.deb. Needs dpkg-dev (dpkg-shlibdeps).
+# beside it, in /usr/share/zentrok) with the distribution's compiler and
+# linker flags (dpkg-buildflags, every hardening feature on: fortified
+# functions, stack protector, PIE, RELRO with immediate binding), builds the
+# game and its data, installs it into a staging folder and packs
+# OUT_DIR/zentrok_<version>-1_<arch>.deb. Needs dpkg-dev (dpkg-buildflags,
+# dpkg-shlibdeps).
 set -euo pipefail
 
 src=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +16,16 @@ out=$(mkdir -p "$1" && cd "$1" && pwd)
 build=$(realpath -m "${2:-$src/build-deb}")
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+# As a package build takes them: the build type None adds nothing of its own,
+# so the flags are dpkg-buildflags' alone (CMake reads no CPPFLAGS: they go
+# with the compilers' flags). Asked from the source folder, whose path the
+# flags map away.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+flags() { (cd "$src" && dpkg-buildflags --get "$1"); }
+cppflags=$(flags CPPFLAGS)
+cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+      -DCMAKE_C_FLAGS="$(flags CFLAGS) $cppflags" -DCMAKE_CXX_FLAGS="$(flags CXXFLAGS) $cppflags" \
+      -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(flags LDFLAGS)" \
       -DZENTROK_DATA_DIR="$build/data" -DCMAKE_INSTALL_BINDIR=games \
       -DZENTROK_PACKAGE=ON -DZENTROK_TESTS=OFF > /dev/null
 cmake --build "$build" -j "$jobs" --target zentrok zentrok_data > /dev/null
@@ -38,6 +50,7 @@ mkdir -p "$doc"
   awk '/^License: CC-BY-SA-4.0-Int$/{p=1} p&&/^$/{exit} p' /usr/share/doc/fonts-pc/copyright
 } > "$doc/copyright"
 sed "s/@VERSION@/$version/" "$src/dist/debian/changelog.in" | gzip -9n > "$doc/changelog.Debian.gz"
+install -D -m 0644 "$src/dist/debian/lintian-overrides" "$stage/usr/share/lintian/overrides/zentrok"
 find "$stage" -type d -exec chmod 0755 {} +
 find "$stage" -type f -exec chmod 0644 {} +
 chmod 0755 "$stage/usr/games/zentrok"

@@ -7,7 +7,8 @@
     interface, the console, the screen tags, the build file, the map);
   - no file of src/platform/ includes a game folder's header;
   - no file of src/rules/ includes anything of ours;
-  - no game file (src/shell, src/game, src/hiscore, src/loaders) includes the
+  - no game file (src/shell, src/game, src/hiscore, src/loaders, and the
+    screens above them in src/options) includes the
     backend interface, the machine calls, or anything of platform/internal/
     or of a backend's folder.
 
@@ -21,7 +22,7 @@ import sys
 MAX_LINES = 300
 PLATFORM_ROOT = {"CMakeLists.txt", "README.md", "allegro312.h", "allegro312.cpp", "machine.h",
                  "backend.h", "console.h", "console.cpp", "screen_tag.h", "screen_tag.cpp"}
-GAME = ("shell", "game", "hiscore", "loaders")
+GAME = ("shell", "game", "hiscore", "loaders", "options")
 NOT_FOR_GAME = re.compile(r'"platform/(internal/|allegro_x11/|backend\.h|machine\.h)')
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 

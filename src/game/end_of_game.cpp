@@ -5,6 +5,7 @@
 #include "hiscore/hiscore.h"
 #include "platform/files/user_files.h"
 #include "platform/time/quit_request.h"
+#include "rules/name_entry.h"
 #include "shell/resources.h"
 #include "shell/screen_size.h"
 #include "shell/sound_effect.h"
@@ -14,7 +15,6 @@ namespace {
 constexpr int kNameX = 100;
 constexpr int kNameY = 80;
 constexpr int kNameColour = 10;
-constexpr int kNameLength = 13;  // characters; the buffer adds a zero byte
 constexpr int kFadeSpeed = 4;
 
 // The prompt goes into the back buffer only; the name entry's first pass

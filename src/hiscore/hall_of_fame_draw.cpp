@@ -60,7 +60,11 @@ void draw_hall_of_fame(const HISCORE* table)
     }
     // The player hears of scores that could not be kept where they look
     // for them.
-    const std::string& problem = hiscore_save_problem();
+    draw_save_problem(hiscore_save_problem());
+}
+
+void draw_save_problem(const std::string& problem)
+{
     if (!problem.empty())
         textout_centre(draw_target, font_small, problem.c_str(), kScreenWidth / 2,
                        kScreenHeight - text_height(font_small), kProblemColour);

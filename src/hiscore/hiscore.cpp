@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hiscore/score_file_io.h"
+#include "platform/overlay/notices.h"
 #include "platform/files/dos_names.h"
 
 HISCORE hall_of_fame[kHiscoreEntries];
@@ -129,6 +130,7 @@ void lay_over(HISCORE* table, const FileBytes& file)
 void say(const FILE_PROBLEM& problem)
 {
     save_problem = problem ? "Scores not saved: " + problem.reason : std::string();
+    if (problem) notice_post(save_problem);  // where a player without a terminal looks
 }
 
 void insert_entry(HISCORE* table, const char* name, int32_t score, int32_t ratio);

@@ -25,38 +25,6 @@ FILE_PROBLEM problem_from(int err)
 constexpr int kSafeOpen = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
 }  // namespace
 
-ReadResult read_regular_file(const std::string& path, size_t max_bytes, FileBytes& out)
-{
-    out.clear();
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? ReadResult::absent : ReadResult::unreadable;
-    if (!S_ISREG(st.st_mode)) return ReadResult::not_regular;
-    int fd = open(path.c_str(), O_RDONLY | kSafeOpen);
-    if (fd < 0) return errno == ENOENT ? ReadResult::absent : ReadResult::unreadable;
-    // The path may have been swapped between the stat and the open.
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return ReadResult::not_regular;
-    }
-    out.resize(max_bytes);
-    size_t got = 0;
-    while (got < max_bytes) {
-        ssize_t n = read(fd, out.data() + got, max_bytes - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            close(fd);
-            out.clear();
-            return ReadResult::unreadable;
-        }
-        if (n == 0) break;
-        got += size_t(n);
-    }
-    close(fd);
-    out.resize(got);
-    return ReadResult::read;
-}
-
 ScoreLock::ScoreLock(const std::string& target)
 {
     const std::string lock_path = target + ".lock";

@@ -1,5 +1,5 @@
 // The file operations under the score file: reading it only when it is a
-// regular file, the lock that lets two copies of the game save one after the
+// regular file (file_read.h), the lock that lets two copies of the game save one after the
 // other, and, through the player's file writing (file_write.h), replacing it
 // whole and removing a killed save's leftovers, said as the player is told.
 #pragma once
@@ -7,21 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/file_read.h"
 #include "platform/files/file_write.h"
-
-using FileBytes = std::vector<unsigned char>;
 
 // Why the score file could not be used; empty when it could.
 struct FILE_PROBLEM {
     std::string reason;  // "permission denied", "not a regular file", ...
     explicit operator bool() const { return !reason.empty(); }
 };
-
-enum class ReadResult { read, absent, unreadable, not_regular };
-
-// Reads at most max_bytes of path without ever blocking in open (a FIFO, a
-// device, a socket or a folder at the path is not opened at all).
-ReadResult read_regular_file(const std::string& path, size_t max_bytes, FileBytes& out);
 
 // An exclusive advisory lock for the saves of one score file, held while it
 // lives. Taken on "<target>.lock"; where that file cannot be made, on the

@@ -13,6 +13,7 @@
 #include "loaders/glyph_font.h"
 #include "loaders/glyph_render.h"
 #include "platform/files/dos_names.h"
+#include "platform/files/library_file.h"
 
 namespace {
 constexpr FT_UInt dots_per_inch = 96;
@@ -40,9 +41,10 @@ FONT* load_truetype_font(const char* filename, int points_w, int points_h, int)
     Engine engine(library);
 
     // The file is opened by the engine itself, its name matched on disk
-    // without regard to case.
+    // without regard to case, and only when it is a regular file.
+    LibraryFile file(dos_name(filename));
     FT_Face face;
-    if (FT_New_Face(library, dos_name(filename).c_str(), 0, &face) != 0) return nullptr;
+    if (!file.ok() || FT_New_Face(library, file.name().c_str(), 0, &face) != 0) return nullptr;
     if (!is_truetype(face)) return nullptr;
     // The face comes with its glyph container and size instance.
     if (FT_Set_Char_Size(face, std::max(points_w, 1) * point, std::max(points_h, 1) * point,

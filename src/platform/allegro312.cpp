@@ -1,13 +1,16 @@
 #define ALLEGRO312_KEEP_41_NAMES
 #include "platform/allegro312.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/console.h"
 #include "platform/files/datafile_check.h"
 #include "platform/files/dos_names.h"
+#include "platform/files/library_file.h"
 #include "platform/internal/input/keyboard_rules.h"
 #include "platform/internal/input/terminal_key.h"
 #include "platform/time/wait.h"
@@ -54,36 +57,43 @@ void z312_clear_keybuf()
 
 int z312_readkey()
 {
-    if (!backend_has_window()) return terminal_wait_key();
+    if (!backend_has_window())
+        return console_on_terminal() ? terminal_wait_key() : backend_console_key();
     while (!keypressed()) wait_pass();
     return readkey();
 }
 
 namespace {
-// A "FILE#Object" name whose datafile does not pass the layout check: the
-// library's lookup is not trusted with it.
-bool unsafe_object(const std::string& name)
+// The library's call on name, read through a LibraryFile: never with a
+// path it could misread or a file that is not regular, and for an object
+// only when its datafile passes the layout check. Null when the file
+// cannot be opened (and last_data_open_failure says why).
+template <typename Call>
+auto open_for_library(const char* name, Call call) -> decltype(call(name))
 {
-    const size_t hash = name.find('#');
-    return hash != std::string::npos && !datafile_file_ok(name.substr(0, hash).c_str());
+    const DOS_NAME path = dos_name_parts(name);
+    LibraryFile file(path.file);
+    note_data_open_failure(path.file, file.error());
+    if (!file.ok()) return nullptr;
+    // A "FILE#Object" name whose datafile does not pass the layout check:
+    // the library's lookup is not trusted with it.
+    if (!path.object.empty() && !datafile_file_ok(file)) return nullptr;
+    errno = 0;
+    auto* opened = call((file.name() + path.object).c_str());
+    // The library's own open of the file ran out of descriptors or memory.
+    if (!opened && (errno == EMFILE || errno == ENFILE || errno == ENOMEM))
+        note_data_open_failure(path.file, errno);
+    return opened;
 }
 }  // namespace
 
 PACKFILE* z312_pack_fopen(const char* name, const char* mode)
 {
-    const std::string path = dos_name(name);
-    if (mode && mode[0] == 'r' && unsafe_object(path)) return nullptr;
-    return pack_fopen(path.c_str(), mode);
+    // Writing is left to the library as it is (the game writes no datafile).
+    if (!mode || mode[0] != 'r') return pack_fopen(dos_name(name).c_str(), mode);
+    return open_for_library(name, [mode](const char* n) { return pack_fopen(n, mode); });
 }
 
-SAMPLE* z312_load_wav(const char* name)
-{
-    const std::string path = dos_name(name);
-    return unsafe_object(path) ? nullptr : load_wav(path.c_str());
-}
+SAMPLE* z312_load_wav(const char* name) { return open_for_library(name, load_wav); }
 
-MIDI* z312_load_midi(const char* name)
-{
-    const std::string path = dos_name(name);
-    return unsafe_object(path) ? nullptr : load_midi(path.c_str());
-}
+MIDI* z312_load_midi(const char* name) { return open_for_library(name, load_midi); }

@@ -60,7 +60,8 @@ void textprintf(BITMAP* bmp, const FONT* f, int x, int y, int color, const char*
 void z312_clear_keybuf();
 // Waits for a key and returns scancode << 8 | character. Before a window
 // exists the key comes from the terminal (and returns at once when standard
-// input is not one).
+// input is not one); with no terminal to read the console on, from a window
+// that shows the console's screen.
 int z312_readkey();
 // pack_fopen, load_wav and load_midi with the file part of the name (the part
 // before any '#') matched against the folder without regard to case.

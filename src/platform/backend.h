@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/machine.h"
 
@@ -47,6 +48,25 @@ void wake_waiting_loop();
 // Required. Holds the song where it is, and lets it go on (the pause).
 void z312_midi_pause();
 void z312_midi_resume();
+
+// ---- the picture ---------------------------------------------------------------------
+// The palette the game's picture is shown with: the last set_pallete, or
+// where the last fade ended. (The library's own copy, get_palette, starts
+// again from its default each time the window is opened anew, as a
+// fullscreen toggle does.)
+void backend_shown_palette(RGB* out);
+
+// ---- input --------------------------------------------------------------------------
+// The name of the pad plugged in first, as the pad library knows it, or ""
+// when none is (the test backend has none).
+std::string backend_pad_name();
+
+// A start-up that failed waits for a key, and there is no terminal to show
+// its log on (console_on_terminal): shows the console's text screen in a
+// window (internal/display/text_screen.h), waits there for a key as the
+// console would, and returns it. The window stays until the program leaves
+// the game library. 0 when no window opens (the test backend opens none).
+int backend_console_key();
 
 // ---- the waits ------------------------------------------------------------------------
 // True once the graphics mode has opened the game's window: from then on keys

@@ -2,9 +2,12 @@
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/internal/display/text_screen.h"
 
 namespace {
 // Text-mode colours are IRGB with blue in bit 0; ANSI numbers its eight
@@ -76,10 +79,16 @@ void emit_colours()
 }
 }  // namespace
 
+namespace {
+// The colours as the text screen keeps them.
+unsigned char attribute() { return static_cast<unsigned char>(text_color | background_color << 4); }
+}  // namespace
+
 void clrscr()
 {
     // The erase fills with the current background, as the text-mode clear does.
     emit("\x1b[2J\x1b[H");
+    text_screen_clear(attribute());
 }
 
 void textcolor(int color)
@@ -96,6 +105,7 @@ void textbackground(int color)
 
 void cprintf(const char* text)
 {
+    text_screen_write(text, attribute());
     // Characters 128-255 (the shading blocks of the closing screen) are code
     // page 437; the terminal gets them in UTF-8.
     const char* run = text;
@@ -110,3 +120,49 @@ void cprintf(const char* text)
 }
 
 void console_capture(std::string* sink) { capture = sink; }
+
+bool console_on_terminal() { return isatty(STDOUT_FILENO) && isatty(STDERR_FILENO); }
+
+namespace {
+// The length of the valid UTF-8 sequence of a printable character at the
+// start of s (1 for plain ASCII), or 0.
+size_t printable_sequence(std::string_view s)
+{
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char c = byte(0);
+    if (c >= 0x20 && c < 0x7f) return 1;
+    size_t n = c >= 0xc2 && c <= 0xdf   ? 2
+               : c >= 0xe0 && c <= 0xef ? 3
+               : c >= 0xf0 && c <= 0xf4 ? 4
+                                        : 0;
+    if (n == 0 || s.size() < n) return 0;
+    uint32_t code = c & (0x7f >> n);
+    for (size_t i = 1; i < n; ++i) {
+        if ((byte(i) & 0xc0) != 0x80) return 0;
+        code = code << 6 | (byte(i) & 0x3f);
+    }
+    // Overlong forms, surrogates, beyond Unicode, and the C1 controls.
+    constexpr uint32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[n] || (code >= 0xd800 && code <= 0xdfff) || code > 0x10ffff) return 0;
+    return code < 0xa0 ? 0 : n;
+}
+}  // namespace
+
+std::string printable(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        size_t n = printable_sequence(text);
+        if (n > 0) {
+            out.append(text.substr(0, n));
+        } else {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(text[0]));
+            out += escaped;
+            n = 1;
+        }
+        text.remove_prefix(n);
+    }
+    return out;
+}

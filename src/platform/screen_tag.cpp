@@ -29,6 +29,7 @@ const char* screen_name(Screen s)
     case Screen::game_over: return "game_over";
     case Screen::name_entry: return "name_entry";
     case Screen::hall_of_fame: return "hall_of_fame";
+    case Screen::options: return "options";
     }
     return "?";
 }

@@ -12,6 +12,7 @@ enum class Screen {
     game_over,
     name_entry,
     hall_of_fame,
+    options,  // opened over the title menu or a paused game, which go on after it
 };
 
 // The innermost screen running now. Safe to read from any thread (the

@@ -20,6 +20,9 @@ constexpr std::array<int, 6> kGameKeys = {kGameKeyLeft, kGameKeyRight, kGameKeyF
 // Either pauses a game, and goes on from the pause (as Esc also does).
 constexpr std::array<int, 2> kPauseKeys = {KEY_P, KEY_PAUSE};
 
+// Either opens the options screen, from the title menu and from a pause.
+constexpr std::array<int, 2> kOptionsKeys = {KEY_O, KEY_F10};
+
 // The keys that no binding of the moving and firing keys may take: the
 // game's other keys and the pause's.
 constexpr std::array<int, 5> kReservedKeys = {kGameKeyEnd, kGameKeyLives, kGameKeySong,

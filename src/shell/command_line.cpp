@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,6 +15,8 @@
 
 namespace {
 constexpr const char* kProgram = "zentrok";
+constexpr size_t kHelpColumn = 20;  // where an option's help begins
+constexpr size_t kHelpWidth = 80;   // no line of the help is longer
 
 // What an option does with its value (empty for an option without one):
 // records it in run, or returns why the value is not accepted.
@@ -41,6 +44,14 @@ std::string scale(const std::string& value, CommandLine& run)
         return "a whole number from " + std::to_string(kScaleMin) + " to " +
                std::to_string(kScaleMax);
     return set(run, Setting::scale, std::to_string(n));
+}
+
+std::string scaling(const std::string& value, CommandLine& run)
+{
+    const SettingInfo& s = setting_info(Setting::scaling);
+    if (choice_index(s.choices, value) >= 0) return set(run, Setting::scaling, value);
+    std::string listed = setting_values_text(s);  // "integer / fill"
+    return listed.replace(listed.find(" / "), 3, " or ");
 }
 
 std::string data(const std::string& value, CommandLine& run)
@@ -75,6 +86,7 @@ const Option kOptions[] = {
      [](const std::string&, CommandLine& r) { return set(r, Setting::aspect, "yes"); }},
     {"no-aspect", nullptr, "square pixels",
      [](const std::string&, CommandLine& r) { return set(r, Setting::aspect, "no"); }},
+    {"scaling", "MODE", "full screen at whole scales (integer) or filled (fill)", scaling},
     {"nosound", nullptr, "no sound effects",
      [](const std::string&, CommandLine& r) { return set(r, Setting::sound, "no"); }},
     {"nomusic", nullptr, "no music",
@@ -109,6 +121,29 @@ const Option* find_option(const std::string& name)
     for (const Option& o : kOptions)
         if (name == o.name) return &o;
     return nullptr;
+}
+
+// The help of an option from column `at`, its words carried over onto
+// lines of their own at kHelpColumn so that no line passes kHelpWidth.
+std::string wrapped_help(const std::string& help, size_t at)
+{
+    std::string out;
+    size_t column = at;
+    for (size_t i = 0; i < help.size();) {
+        const size_t end = std::min(help.find(' ', i), help.size());
+        const std::string word = help.substr(i, end - i);
+        i = end + 1;
+        if (column > at && column + 1 + word.size() > kHelpWidth) {
+            out += "\n" + std::string(kHelpColumn, ' ');
+            column = kHelpColumn;
+        } else if (column > at) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+    }
+    return out + "\n";
 }
 
 CommandLine failed(std::string message)
@@ -174,16 +209,30 @@ std::string help_text(const std::string& settings_path, const std::string& user_
     for (const Option& o : kOptions) {
         std::string left = std::string("  --") + o.name +
                            (o.value ? std::string(" ") + o.value : "");
-        out += left + std::string(left.size() < 20 ? 20 - left.size() : 1, ' ') + o.help + "\n";
+        out += left + std::string(left.size() < kHelpColumn ? kHelpColumn - left.size() : 1, ' ');
+        out += wrapped_help(o.help, out.size() - out.rfind('\n') - 1);
     }
     out +=
         "Options win over the settings file for this run only.\n"
-        "\nKeys:\n"
+        "\nKeys (a pad's controls in brackets):\n"
         "  title menu    Up/Down (or Left/Right) move, Enter choose, Tab hall of fame,\n"
-        "                Esc quit\n"
+        "                O or F10 options, Esc quit\n"
+        "                [D-pad or left stick move, A or Start choose, Y options,\n"
+        "                Back quit]\n"
         "  game          Left, Right move the base, Space fire, Esc end the game,\n"
-        "                F1 255 lives, F2 another song\n"
+        "                F1 255 lives, F2 another song, P or Pause pause (P, Pause or\n"
+        "                Esc go on, O or F10 options)\n"
+        "                [D-pad or left stick move, A fire, Start pause (and go on),\n"
+        "                Back end the game (in a pause: go on), Y options in a pause]\n"
+        "  options       Up/Down choose, Left/Right change, Enter act (a key setting\n"
+        "                takes the next key you press), Esc leave\n"
+        "                [D-pad or left stick, A or Start act, Back leave]\n"
         "  name entry    letters, Backspace, Enter; Esc enters \"Anonymous\"\n"
+        "                [Up/Down change a letter, Right or A keep it, Left or X erase,\n"
+        "                Start Enter, Back Esc]\n"
+        "  game over, hall of fame\n"
+        "                any key goes on [any button]\n"
+        "  anywhere      Alt+Enter or F11 switch between a window and full screen\n"
         "\nFiles:\n"
         "  data          --data DIR, else $ZENTROK_DATA, else share/zentrok beside the\n"
         "                program's folder, the installed share/zentrok, the build\n"

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/game.h"
+#include "platform/console.h"
 #include "platform/files/user_files.h"
 #include "platform/replay/replay_session.h"
 #include "platform/settings/settings.h"
@@ -14,16 +15,20 @@
 
 int main(int argc, char** argv)
 {
+    ignore_broken_pipes();
     // Everything the command line asks that is not a game ends here, before
     // any window or console output.
     CommandLine options = parse_command_line(argc, argv);
     switch (options.action) {
     case CommandLine::Action::help:
-        std::fputs(help_text(settings_file_path(), user_data_folder()).c_str(), stdout);
+        std::fputs(
+            help_text(printable(settings_file_path()), printable(user_data_folder())).c_str(),
+            stdout);
         return 0;
     case CommandLine::Action::version: std::puts(version_text().c_str()); return 0;
     case CommandLine::Action::usage_error:
-        std::fprintf(stderr, "zentrok: %s\n%s", options.error.c_str(), usage_hint().c_str());
+        std::fprintf(stderr, "zentrok: %s\n%s", printable(options.error).c_str(),
+                     usage_hint().c_str());
         return 2;
     case CommandLine::Action::list_replays: return list_replays();
     case CommandLine::Action::play: break;
@@ -37,7 +42,7 @@ int main(int argc, char** argv)
     replay_adjust_settings();
     set_data_folder(locate_data_folder(options.data_folder, kDataFiles[0]));
 
-    // A request to quit (window closed, SIGINT, SIGTERM) unwinds whatever
+    // A request to quit (window closed, SIGINT, SIGTERM, the display lost) unwinds whatever
     // screen is running and still ends through the normal shutdown; so does
     // the end of a playback.
     try {
@@ -57,6 +62,12 @@ int main(int argc, char** argv)
     // with the settings, where the player can read it.
     if (isatty(STDERR_FILENO))
         for (const std::string& m : settings_messages()) std::fprintf(stderr, "%s\n", m.c_str());
+    // A run that could not go on (the display lost) was saved all the same,
+    // and ends as a failure.
+    if (const char* why = quit_failure()) {
+        std::fprintf(stderr, "zentrok: the game ended because %s\n", why);
+        return 1;
+    }
     return 0;
 }
 // Kept as the game library's interface has it: its hook for platforms that wrap main.

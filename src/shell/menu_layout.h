@@ -21,6 +21,7 @@ constexpr std::array<MENU_ITEM, 3> kMenuItems = {{
     {"QUIT", "Quit", 150, 160},
 }};
 
+constexpr int kMenuFrameTicks = 10;  // 37.29 menu frames a second at most
 constexpr int kMenuSelectedColour = 68;
 constexpr int kMenuOtherColour = 42;
 constexpr int kMenuCursorX = 0;

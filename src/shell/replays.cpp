@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,8 +12,10 @@
 
 #include "game/game.h"
 #include "hiscore/hiscore.h"
+#include "platform/console.h"
 #include "platform/files/file_write.h"
 #include "platform/files/user_files.h"
+#include "platform/overlay/notices.h"
 #include "platform/replay/replay_session.h"
 #include "platform/settings/registry.h"
 #include "shell/startup.h"
@@ -46,6 +50,21 @@ std::string entered_name(int32_t game_score, int32_t ratio)
     return {};
 }
 
+// A copy of the game that ends a game in the same second, with the same
+// score and name, chooses the same name: the next of these is tried.
+constexpr int kMostCopies = 100;
+std::string save_problem;
+
+void say_not_saved(const std::string& path, int error)
+{
+    std::string reason = write_error_text(error);
+    reason[0] = char(std::tolower(static_cast<unsigned char>(reason[0])));
+    save_problem = "Replay not saved: " + reason;
+    notice_post(save_problem);  // where a player without a terminal looks
+    std::fprintf(stderr, "zentrok: could not write the replay %s: %s\n", printable(path).c_str(),
+                 write_error_text(error).c_str());
+}
+
 void save_finished_game(REPLAY& r)
 {
     r.build = replay_build_identity();
@@ -54,15 +73,16 @@ void save_finished_game(REPLAY& r)
     r.ratio = hit_ratio();
     r.name = entered_name(r.score, r.ratio);
     if (music_enabled) r.flags |= kReplayMusic;
-    std::error_code ec;
-    fs::path folder = replays_folder();
-    fs::create_directories(folder, ec);
-    fs::path path = folder / replay_file_name(r);
-    if (!replay_write_file(path.string(), r)) {
-        std::fprintf(stderr, "zentrok: could not write the replay %s\n", path.c_str());
-        return;
+    const std::string folder = replays_folder();
+    if (!make_folders(folder)) return say_not_saved(folder, errno);
+    for (int copy = 1;; ++copy) {
+        const std::string path = folder + "/" + replay_file_name(r, copy);
+        const int error = replay_write_file(path, r);
+        if (error == EEXIST && copy < kMostCopies) continue;
+        if (error != 0) return say_not_saved(path, error);
+        break;
     }
-    replay_prune(folder.string());
+    replay_prune(folder);
 }
 
 // The replay files of the folder, newest first (the names begin with the date).
@@ -99,23 +119,25 @@ std::string date_text(uint64_t t, const char* format)
 
 int list_replays()
 {
+    const std::string folder = printable(replays_folder());
     std::vector<fs::path> files = replay_files(replays_folder());
     if (files.empty()) {
-        std::printf("No replays in %s\n", replays_folder().c_str());
+        std::printf("No replays in %s\n", folder.c_str());
         return 0;
     }
-    std::printf("Replays in %s, newest first:\n", replays_folder().c_str());
+    std::printf("Replays in %s, newest first:\n", folder.c_str());
     for (const fs::path& p : files) {
+        const std::string file = printable(p.filename().string());
         REPLAY r;
-        std::string error = replay_read_file(p.string(), r);
+        uint32_t frames = 0;
+        std::string error = replay_read_header(p.string(), r, frames);
         if (!error.empty()) {
-            std::printf("  %-44s  unreadable: %s\n", p.filename().c_str(), error.c_str());
+            std::printf("  %-44s  unreadable: %s\n", file.c_str(), error.c_str());
             continue;
         }
-        std::printf("  %-44s  %s  score %d  lives %d  ratio %d %%  %zu frames  %s%s\n",
-                    p.filename().c_str(), date_text(r.start_time, "%Y-%m-%d %H:%M").c_str(),
-                    r.score, r.lives, r.ratio, r.inputs.size(),
-                    r.name.empty() ? "(no name)" : r.name.c_str(),
+        std::printf("  %-44s  %s  score %d  lives %d  ratio %d %%  %u frames  %s%s\n", file.c_str(),
+                    date_text(r.start_time, "%Y-%m-%d %H:%M").c_str(), r.score, r.lives, r.ratio,
+                    frames, r.name.empty() ? "(no name)" : printable(r.name).c_str(),
                     (r.flags & kReplayUsedF1) ? "  [F1]" : "");
     }
     return 0;
@@ -127,7 +149,8 @@ int start_playback(std::string path)
     if (path == "last") {
         std::vector<fs::path> files = replay_files(replays_folder());
         if (files.empty()) {
-            std::fprintf(stderr, "zentrok: no replays in %s\n", replays_folder().c_str());
+            std::fprintf(stderr, "zentrok: no replays in %s\n",
+                         printable(replays_folder()).c_str());
             return kBadReplay;
         }
         path = files.front().string();
@@ -135,12 +158,13 @@ int start_playback(std::string path)
     REPLAY r;
     std::string error = replay_read_file(path, r);
     if (!error.empty()) {
-        std::fprintf(stderr, "zentrok: %s: %s\n", path.c_str(), error.c_str());
+        std::fprintf(stderr, "zentrok: %s: %s\n", printable(path).c_str(), error.c_str());
         return kBadReplay;
     }
     if (r.build != replay_build_identity())
-        std::fprintf(stderr, "zentrok: %s was recorded by %s; this is %s\n", path.c_str(),
-                     r.build.c_str(), replay_build_identity().c_str());
+        std::fprintf(stderr, "zentrok: %s was recorded by %s; this is %s\n",
+                     printable(path).c_str(), printable(r.build).c_str(),
+                     replay_build_identity().c_str());
     watching = true;
     watched_path = path;
     watched_without_music = !(r.flags & kReplayMusic);
@@ -153,7 +177,7 @@ std::string replays_folder() { return user_data_folder() + "/replays"; }
 
 std::string replay_build_identity() { return "Zentrok " ZENTROK_BUILD_ID; }
 
-std::string replay_file_name(const REPLAY& r)
+std::string replay_file_name(const REPLAY& r, int copy)
 {
     std::string name;
     for (char c : r.name) {
@@ -163,7 +187,8 @@ std::string replay_file_name(const REPLAY& r)
     }
     if (name.empty()) name = "unnamed";
     return date_text(r.start_time, "%Y%m%d-%H%M%S") + "_score-" + std::to_string(r.score) + "_" +
-           name + ((r.flags & kReplayUsedF1) ? "_F1" : "") + kExtension;
+           name + ((r.flags & kReplayUsedF1) ? "_F1" : "") +
+           (copy > 1 ? "-" + std::to_string(copy) : "") + kExtension;
 }
 
 std::vector<std::string> replay_prune(const std::string& folder)
@@ -172,7 +197,9 @@ std::vector<std::string> replay_prune(const std::string& folder)
     std::vector<fs::path> files = replay_files(folder);
     for (size_t i = kKeptRecent; i < files.size(); ++i) {
         REPLAY r;
-        if (replay_read_file(files[i].string(), r).empty() && in_hall_of_fame(r)) continue;
+        uint32_t frames = 0;
+        if (replay_read_header(files[i].string(), r, frames).empty() && in_hall_of_fame(r))
+            continue;
         std::error_code ec;
         if (fs::remove(files[i], ec)) deleted.push_back(files[i].string());
     }
@@ -197,15 +224,18 @@ void replay_adjust_settings()
 
 bool replay_watching() { return watching; }
 
+const std::string& replay_save_problem() { return save_problem; }
+
 void replay_report()
 {
     if (!watching) return;
+    const std::string watched = printable(watched_path);
     std::fprintf(stderr, "zentrok: watched %s: %ld frames, score %d, lives %d, ratio %d %%\n",
-                 watched_path.c_str(), replay_frames_played(), score, lives, hit_ratio());
+                 watched.c_str(), replay_frames_played(), score, lives, hit_ratio());
     if (replay_first_mismatch() >= 0)
         std::fprintf(stderr, "zentrok: %s: the picture of frame %ld differs from the recording\n",
-                     watched_path.c_str(), replay_first_mismatch());
+                     watched.c_str(), replay_first_mismatch());
     if (replay_ran_past_end())
         std::fprintf(stderr, "zentrok: %s: the game went on past the recording's last frame\n",
-                     watched_path.c_str());
+                     watched.c_str());
 }

@@ -25,11 +25,16 @@ void replay_adjust_settings();
 bool replay_watching();
 // After the closing screen: how a watched replay went, on standard error.
 void replay_report();
+// Why a replay of this run could not be written ("Replay not saved: ...",
+// the last such failure), said below the closing screen as the score
+// file's problem is; empty when every one was written.
+const std::string& replay_save_problem();
 
 // The identity written into each recording.
 std::string replay_build_identity();
-// A file name for a finished game: date, score, name, and an F1 mark.
-std::string replay_file_name(const REPLAY& r);
+// A file name for a finished game: date, score, name, and an F1 mark; the
+// copy-th of that name (from 2, when the first is taken) ends in "-copy".
+std::string replay_file_name(const REPLAY& r, int copy = 1);
 // Keeps the 20 newest files and those whose game stands in the hall of
 // fame; deletes the rest. Returns the files deleted.
 std::vector<std::string> replay_prune(const std::string& folder);

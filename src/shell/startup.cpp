@@ -1,10 +1,16 @@
 #include "shell/startup.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 
 #include "hiscore/hiscore.h"
 #include "platform/console.h"
+#include "options/options_screen.h"
+#include "platform/overlay/overlay_font.h"
+#include "platform/files/library_file.h"
 #include "platform/time/game_pause.h"
+#include "shell/replays.h"
 #include "shell/resources.h"
 #include "shell/screen_size.h"
 #include "shell/tick_timer.h"
@@ -58,7 +64,16 @@ void check_data_file(const char* name)
         pack_fclose(f);
         return;
     }
-    report_start_failure((std::string(name) + " not FOUND !").c_str());
+    // A file that is there but cannot be opened is not said to be missing:
+    // the cause is named, and the path in full on standard error.
+    const DATA_OPEN_FAILURE& failure = last_data_open_failure();
+    if (failure.error == 0 || failure.error == ENOENT) {
+        report_start_failure((std::string(name) + " not FOUND !").c_str());
+        return;
+    }
+    const std::string reason = data_open_error_text(failure.error);
+    std::fprintf(stderr, "zentrok: %s: %s\n", printable(failure.path).c_str(), reason.c_str());
+    report_start_failure((std::string(name) + " not OPENED: " + reason + " !").c_str());
 }
 
 void report_start_failure(const char* message)
@@ -112,8 +127,10 @@ void start_graphics_phase()
     clear(buffer);
     draw_target = buffer;
     text_mode(-1);
-    // The pause writes "PAUSED" in the game's small font.
-    set_pause_font([] { return static_cast<const FONT*>(font_small); });
+    // The pause and the notices write in the game's small font.
+    set_overlay_font([] { return static_cast<const FONT*>(font_small); });
+    // O or F10 in a pause opens the options screen over it.
+    set_pause_options([] { show_options(); });
 }
 
 void shutdown_game()
@@ -125,8 +142,8 @@ void shutdown_game()
     if (load_failed) cprintf("!!!!! ERROR WITH INITIALIZATION - DOWNLOAD CORRECT VERSION !!!!");
     // Scores that could not be kept are said once more where the player
     // looks last, below the closing screen.
-    const std::string& problem = hiscore_save_problem();
-    if (!load_failed && !problem.empty()) {
+    for (const std::string& problem : {hiscore_save_problem(), replay_save_problem()}) {
+        if (load_failed || problem.empty()) continue;
         textcolor(kLightRed);
         console_line(problem.c_str());
         textcolor(kLightGrey);

@@ -1,20 +1,23 @@
 #include "shell/title_menu.h"
 
 #include "game/game.h"
+#include "hiscore/hall_of_fame_draw.h"
 #include "hiscore/hall_of_fame_screen.h"
 #include "hiscore/hiscore.h"
+#include "options/options_screen.h"
 #include "platform/allegro312.h"
 #include "platform/screen_tag.h"
 #include "shell/menu_animation.h"
 #include "shell/menu_layout.h"
+#include "shell/replays.h"
 #include "shell/resources.h"
 #include "shell/screen_size.h"
 #include "shell/sound_effect.h"
 #include "shell/startup.h"
 #include "shell/tick_timer.h"
+#include "rules/keys.h"
 
 namespace {
-constexpr int kFrameTicks = 10;      // 37.29 menu frames a second at most
 constexpr int kAfterGameTicks = 40;  // counted from the game's last reset
 constexpr int kFadeSpeed = 4;
 constexpr int kMenuSong = 0;
@@ -34,6 +37,8 @@ void draw_menu(int selection, float c)
             textout(draw_target, font_big, item.text, a.other_x, item.text_y, kMenuOtherColour);
         }
     }
+    // A game whose replay could not be written has just ended here.
+    draw_save_problem(replay_save_problem());
 }
 }  // namespace
 
@@ -46,7 +51,7 @@ void title_menu()
     bool quit = false;
 
     do {
-        wait_ticks_and_reset(kFrameTicks);
+        wait_ticks_and_reset(kMenuFrameTicks);
         frame_counter += 1.0f;
         draw_menu(selection, frame_counter);
         blit(draw_target, screen, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
@@ -72,6 +77,9 @@ void title_menu()
             start = true;
         }
         if (key[KEY_TAB]) show_hall_of_fame(hall_of_fame);
+        // The options screen, over the menu: it gives the menu's picture
+        // back, faded in, and releases every key.
+        if (key[kOptionsKeys[0]] || key[kOptionsKeys[1]]) show_options();
         if ((key[KEY_UP] || key[KEY_LEFT]) && selection > kMenuGame) {
             --selection;
             play_sound_effect(snd_posuv);

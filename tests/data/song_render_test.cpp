@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
 
 #include "data_files.h"
 #include "midi_file.h"
@@ -111,7 +112,8 @@ TEST_P(SongRender, EveryPartIsHeardWhereverItHasNotes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Songs, SongRender, ::testing::ValuesIn(kSongs));
+INSTANTIATE_TEST_SUITE_P(Songs, SongRender, ::testing::ValuesIn(kSongs),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace data_test

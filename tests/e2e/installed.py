@@ -4,10 +4,11 @@ installed program as a new player would start it."""
 
 import os
 import shutil
-import signal
 import subprocess
 import tempfile
-import time
+
+from game_run import WINDOW_TIMEOUT, Game
+from scores import file_bytes, rows
 
 BUILD_DIR = os.environ.get("ZENTROK_BUILD_DIR", "")
 SOURCE_DIR = os.environ.get("ZENTROK_SOURCE_DIR", "")
@@ -39,34 +40,25 @@ def player_env(xs_env, home):
     return env
 
 
-def run_once(xs, binary, cwd, env, args=(), linger=0):
-    """Starts the game, waits for its window (None when none came: the
-    start-up failed), lets it run linger seconds more, ends it with SIGTERM.
+def run_once(test, xs, binary, cwd, env, args=(), until=None, timeout=60):
+    """Starts the game, waits for its window (with no terminal, as here, a
+    failed start-up opens one that shows its log), then until until() holds
+    when given, and ends it with SIGTERM.
     Returns (status, stdout, stderr, window seen)."""
-    proc = subprocess.Popen([binary, *args], cwd=cwd, env=env, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-    try:
-        seen = xs.wait_for(lambda: xs.windows() != [] or proc.poll() is not None, 30)
-        window = proc.poll() is None and seen
-        if window and linger:
-            time.sleep(linger)
-        if proc.poll() is None:
-            proc.send_signal(signal.SIGTERM)
-        out, err = proc.communicate(timeout=30)
-    finally:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
-    return proc.returncode, out.decode("utf-8", "replace"), err.decode("utf-8", "replace"), window
+    game = Game(test, xs, args, cwd=cwd, env=env, binary=binary)
+    seen = xs.wait_for(lambda: xs.windows() != [] or game.poll() is not None, WINDOW_TIMEOUT, 0.1)
+    window = game.poll() is None and seen
+    if window and until is not None:
+        test.assertTrue(xs.wait_for(until, timeout, 0.1), "the run never reached its end point")
+    status = game.poll()
+    if status is None:
+        status = game.stop()
+    return status, game.out(), game.err(), window
 
 
 def scores(names_and_points):
-    """A SCORE.DAT: "001" and ten records, best first."""
-    data = bytearray(b"001")
-    for name, points in names_and_points:
-        data += points.to_bytes(4, "little", signed=True) + (0).to_bytes(4, "little")
-        data += name.encode().ljust(16, b"\0")
-    return bytes(data)
+    """A SCORE.DAT of (name, points) rows, best first."""
+    return file_bytes(rows(*((name.encode(), points) for name, points in names_and_points)))
 
 
 class TempDir:

@@ -13,37 +13,37 @@ import os
 import shutil
 import sys
 import tempfile
+import unittest
 
 for var in ("ZENTROK_BINARY", "ZENTROK_DATA_DIR"):
     if os.environ.get(var):
         os.environ[var] = os.path.abspath(os.environ[var])
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import replay_games as rg  # noqa: E402
+from game_run import GameTest  # noqa: E402
+from scores import file_bytes, score_path, table_of, write  # noqa: E402
 from xsession import GameFolder, XSession, allegro_config  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "replays")
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
-    for name, moves in rg.GAMES.items():
-        home = tempfile.mkdtemp(prefix="zentrok-fixture-")
-        try:
+class Record(GameTest):
+    def test_record(self):
+        os.makedirs(OUT, exist_ok=True)
+        for name, moves in rg.GAMES.items():
+            home = tempfile.mkdtemp(prefix="zentrok-fixture-")
+            self.addCleanup(shutil.rmtree, home, True)
             allegro_config(home, capture=os.path.join(home, "capture.raw"))
             with XSession() as xs, GameFolder() as folder:
-                with open(os.path.join(folder, "SCORE.DAT"), "wb") as f:
-                    f.write(rg.score_file())
-                status = rg.play(xs, folder, home, moves, name=name.replace("_", "")[:13],
+                write(score_path(folder), file_bytes(table_of(-1)))
+                status = rg.play(self, xs, folder, home, moves, name=name.replace("_", "")[:13],
                                  ZENTROK_REPLAY_FRAME_HASHES="1")
             files = rg.replays(home)
-            if status != 0 or len(files) != 1:
-                sys.exit("%s: exit status %d, %d replays" % (name, status, len(files)))
+            self.assertEqual((status, len(files)), (0, 1), name)
             shutil.copy(files[0], os.path.join(OUT, name + ".zkr"))
             print("%s: %s (%d bytes)" % (name, os.path.basename(files[0]),
                                          os.path.getsize(files[0])))
-        finally:
-            shutil.rmtree(home, ignore_errors=True)
 
 
 if __name__ == "__main__":
-    main()
+    unittest.main(argv=sys.argv[:1])

@@ -1,14 +1,9 @@
-"""The score file as the end-to-end tests build and expect it, and a player
-who drives the real program to each screen where a score can be lost."""
+"""SCORE.DAT as the end-to-end tests build and expect it: "001" and ten
+records of score, ratio and a 16-byte name, and the hall of fame's insert
+rule."""
 
 import os
-import shutil
 import struct
-import subprocess
-import tempfile
-import time
-
-from xsession import BINARY, DATA_DIR, Picture, allegro_config, game_env, game_palette
 
 ENTRIES = 10
 NAME_BYTES = 16
@@ -23,8 +18,14 @@ def field(name):
 
 
 def table_of(score, name=b"Anonymous"):
-    """Ten entries of one score: the starting table of every case."""
+    """Ten entries of one score: the starting table of most cases (-1: a
+    game that scores 0 enters it)."""
     return [[score, 0, field(name)] for _ in range(ENTRIES)]
+
+
+def rows(*entries):
+    """A table from (name, score[, ratio]) entries, best first."""
+    return [[e[1], e[2] if len(e) > 2 else 0, field(e[0])] for e in entries]
 
 
 def file_bytes(table):
@@ -57,101 +58,6 @@ def read(path):
         return f.read()
 
 
-PAL = game_palette(os.path.join(DATA_DIR, "ZENTROK.DAT")) if DATA_DIR else None
-
-
-class Player:
-    """The real program in folder, in the X session xs, driven as a person
-    drives it. argv_prefix runs it under another program (valgrind, setpriv)."""
-
-    def __init__(self, test, xs, folder, argv_prefix=(), home=None):
-        self.test, self.xs, self.folder = test, xs, folder
-        if home is None:
-            home = tempfile.mkdtemp(prefix="zentrok-home-")
-            os.chmod(home, 0o777)
-            test.addCleanup(shutil.rmtree, home, True)
-        allegro_config(home, no_device=True)
-        os.chmod(os.path.join(home, ".allegrorc"), 0o644)
-        self.proc = subprocess.Popen(
-            list(argv_prefix) + [BINARY], cwd=folder, env=game_env(xs.env, folder, HOME=home),
-            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-        test.addCleanup(self.close)
-        test.assertTrue(xs.wait_for(lambda: xs.windows() != [] or self.proc.poll() is not None,
-                                    120), "no window")
-        test.assertIsNone(self.proc.poll(), "the game ended at start-up")
-        (self.window,) = xs.windows()
-        xs.run(["xdotool", "windowactivate", "--sync", str(self.window)])
-        self.wait_for(68, (55, 80, 270, 110), "the menu")
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-        self.proc.communicate()
-
-    def shows(self, colour_index, box, at_least=20):
-        return Picture(self.xs, self.window).count(PAL[colour_index], *box) >= at_least
-
-    def wait_for(self, colour_index, box, what, timeout=60, at_least=20):
-        end = time.monotonic() + timeout
-        while not self.shows(colour_index, box, at_least):
-            self.test.assertLess(time.monotonic(), end, "never showed " + what)
-            time.sleep(0.2)
-
-    def key(self, keysym):
-        self.xs.run(["xdotool", "windowactivate", "--sync", str(self.window)])
-        self.xs.key(keysym)
-
-    def to_game(self):
-        self.key("Return")
-        self.wait_for(11, (126, 0, 200, 14), "the status line")
-        time.sleep(0.5)
-
-    def to_game_over(self):
-        self.to_game()
-        self.key("Escape")
-        self.wait_for(40, (100, 38, 220, 75), "the game-over screen")
-        time.sleep(0.5)
-
-    def to_name_entry(self):
-        self.to_game_over()
-        self.key("space")
-        self.wait_for(12, (90, 50, 230, 66), "the name entry")
-        time.sleep(0.3)
-
-    def type_name(self, text):
-        self.xs.run(["xdotool", "windowactivate", "--sync", str(self.window)])
-        self.xs.type_text(text)
-        time.sleep(0.3)
-
-    def enter_name(self, text):
-        """Types the name and Enter: the hall of fame that follows shows."""
-        self.type_name(text)
-        self.key("Return")
-        self.wait_for(15, (120, 0, 200, 18), "the hall of fame")
-
-    def leave_hall_of_fame_and_quit(self):
-        time.sleep(0.6)
-        self.key("space")
-        self.wait_for(68, (55, 80, 270, 110), "the menu again")
-        time.sleep(0.3)
-        self.key("Escape")
-        return self.finish()
-
-    def quit_by(self, how):
-        """One of the four quit requests: the window's close button, SIGINT,
-        SIGTERM or SIGHUP."""
-        if how == "close":
-            self.xs.run(["wmctrl", "-i", "-c", str(self.window)])
-        else:
-            self.proc.send_signal(getattr(__import__("signal"), how))
-        return self.finish()
-
-    def finish(self, timeout=120):
-        out, err = self.proc.communicate(timeout=timeout)
-        self.out = out.decode("utf-8", "replace")
-        self.err = err.decode("utf-8", "replace")
-        return self.proc.returncode
-
-    def kill(self):
-        self.proc.kill()
-        return self.finish()
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)

@@ -5,11 +5,12 @@ file's keys, a bad line, and an option winning over the file."""
 
 import os
 import shutil
-import subprocess
 import tempfile
 import unittest
 
+from game_run import Game, GameTest
 from installed import player_env, run_once
+from player import Player
 from xsession import BINARY, GameFolder, XSession, allegro_config, capture_levels, game_env
 
 USAGE = "Usage: zentrok [OPTION]...\nTry 'zentrok --help' for more information.\n"
@@ -22,7 +23,7 @@ def no_display_env():
     return {k: v for k, v in os.environ.items() if k != "DISPLAY"}
 
 
-class Refused(unittest.TestCase):
+class Refused(GameTest):
     """Cases that end before any window: run without a display, so that an
     attempt to open one would show as the display message and status 1."""
 
@@ -48,34 +49,33 @@ class Refused(unittest.TestCase):
     def test_cases(self):
         for args, status, out, err in self.CASES:
             with self.subTest(args=args):
-                proc = subprocess.run([BINARY, *args], env=no_display_env(), capture_output=True,
-                                      text=True, stdin=subprocess.DEVNULL, timeout=30)
-                self.assertEqual((proc.returncode, proc.stderr), (status, err))
+                game = Game(self, None, args, env=no_display_env())
+                self.assertEqual((game.wait(), game.err()), (status, err))
                 if out is not None:
-                    self.assertEqual(proc.stdout, out)
+                    self.assertEqual(game.out(), out)
 
     def test_help_names_options_keys_and_this_players_files(self):
         home = tempfile.mkdtemp(prefix="zentrok-home-")
         self.addCleanup(shutil.rmtree, home, True)
         env = dict(player_env(no_display_env(), home), XDG_CONFIG_HOME="/somewhere/config")
-        proc = subprocess.run([BINARY, "--help"], env=env, capture_output=True, text=True)
-        self.assertEqual(proc.returncode, 0)
-        self.assertTrue(proc.stdout.startswith("Usage: zentrok [OPTION]...\n"))
+        game = Game(self, None, ["--help"], env=env)
+        self.assertEqual(game.wait(), 0)
+        out = game.out()
+        self.assertTrue(out.startswith("Usage: zentrok [OPTION]...\n"))
         for shown in ("--fullscreen", "--window", "--scale N", "--aspect", "--no-aspect",
                       "--nosound", "--nomusic", "--data DIR", "--help", "--version", "Space",
                       home + "/.local/share/zentrok/SCORE.DAT",
                       "/somewhere/config/zentrok/zentrok.cfg"):
-            self.assertIn(shown, proc.stdout)
+            self.assertIn(shown, out)
         self.assertEqual(os.listdir(home), [], "--help makes nothing")
 
     def test_a_display_that_cannot_be_opened_gives_the_reason(self):
-        proc = subprocess.run([BINARY], env=dict(no_display_env(), DISPLAY=":4711"),
-                              capture_output=True, text=True, stdin=subprocess.DEVNULL)
-        self.assertEqual((proc.returncode, proc.stderr),
+        game = Game(self, None, env=dict(no_display_env(), DISPLAY=":4711"))
+        self.assertEqual((game.wait(), game.err()),
                          (1, "Zentrok needs a graphical display (cannot open display :4711).\n"))
 
 
-class Effects(unittest.TestCase):
+class Effects(GameTest):
     """Options and settings that start the game, and what each changes in
     its loading log. The sound is captured to a file (a sound card)."""
 
@@ -92,7 +92,7 @@ class Effects(unittest.TestCase):
             os.makedirs(os.path.dirname(cfg), exist_ok=True)
             with open(cfg, "w") as f:
                 f.write(settings)
-        return run_once(xs, BINARY, folder, env, args)
+        return run_once(self, xs, BINARY, folder, env, args)
 
     CASES = [
         # arguments, settings file, (sounds loaded, music loaded), standard error
@@ -136,7 +136,8 @@ class Effects(unittest.TestCase):
 
     def test_the_songs_play_from_another_folder_and_not_with_nomusic(self):
         """The patch list is found in the data folder, wherever the game is
-        started: the title song is heard. With --nomusic the menu is silent."""
+        started: the title song is heard. With --nomusic the menu is silent,
+        for as long as the capture holds two seconds of the menu."""
         with XSession() as xs, GameFolder() as folder:
             for args, heard in (([], True), (["--nomusic"], False)):
                 with self.subTest(args=args):
@@ -144,26 +145,32 @@ class Effects(unittest.TestCase):
                     self.addCleanup(shutil.rmtree, home, True)
                     capture = os.path.join(home, "capture.raw")
                     allegro_config(home, capture=capture)
-                    status, out, err, window = run_once(xs, BINARY, "/", game_env(xs.env, folder, HOME=home),
-                                                        args, linger=3)
-                    self.assertTrue(window, out + err)
+                    game = self.start(xs, args, cwd="/", env=game_env(xs.env, folder, HOME=home))
+                    Player(self, game).at_menu()
+                    at_menu = len(capture_levels(capture))
+                    # The capture's own length: a loaded machine loses audio.
+                    listened = lambda: len(capture_levels(capture)) >= at_menu + 8  # 0.25 s each
+                    loud = lambda: max(capture_levels(capture), default=0) > 500
+                    xs.wait_for(lambda: loud() or (not heard and listened()), 60, 0.25)
                     loudest = max(capture_levels(capture), default=0)
+                    self.assertEqual(game.stop(), 0)
                     if heard:
                         self.assertGreater(loudest, 500, "the title song is playing")
                     else:
+                        self.assertTrue(listened(), "two seconds of the menu captured")
                         self.assertLess(loudest, 50, "silence")
 
     def test_the_data_folder_named_by_option_or_variable(self):
         with XSession() as xs, GameFolder() as folder, GameFolder(("ZENTROK.DAT",)) as partial:
             env = game_env(xs.env, folder)
             # --data wins over ZENTROK_DATA; each is used even when it lacks files.
-            status, out, _, window = run_once(xs, BINARY, "/", env, ["--data", partial])
-            self.assertFalse(window)
+            status, out, _, window = run_once(self, xs, BINARY, "/", env, ["--data", partial])
             self.assertIn("ZENTROK1.DAT not FOUND !", out)
-            status, out, _, window = run_once(xs, BINARY, "/", dict(env, ZENTROK_DATA=partial))
+            self.assertTrue(window, "with no terminal, the log's window")
+            status, out, _, window = run_once(self, xs, BINARY, "/", dict(env, ZENTROK_DATA=partial))
             self.assertIn("ZENTROK1.DAT not FOUND !", out)
             rel = os.path.relpath(folder, os.path.dirname(partial))
-            status, out, err, window = run_once(xs, BINARY, os.path.dirname(partial),
+            status, out, err, window = run_once(self, xs, BINARY, os.path.dirname(partial),
                                                 dict(env, ZENTROK_DATA=partial), ["--data", rel])
             self.assertTrue(window, out + err)
 

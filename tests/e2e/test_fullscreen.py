@@ -2,15 +2,28 @@
 window and the manager's fullscreen state, the picture at the largest whole
 scale centred on black; the menu never sees that Enter; the choice is kept
 in the player's settings; a close request in fullscreen still ends through
-the normal shutdown. And the scale and 4:3 options' window sizes."""
+the normal shutdown. In a game, with a window manager and without, a toggle
+never pauses, and a pause after any number of toggles shows the game's own
+colours dimmed, as before the first. And the scale and 4:3 options' window
+sizes."""
 
 import os
 import subprocess
-import time
 import unittest
 
+from game_run import GameTest
+from player import LIVES, PAL, STATUS_LINE, Player, on
 from test_failed_startup import CLOSING
-from xsession import BINARY, DATA_DIR, GameFolder, Picture, XSession, game_env, game_palette
+from xsession import GameFolder, XSession
+
+SOURCE_DIR = os.environ.get("ZENTROK_SOURCE_DIR", "")
+
+MENU_SELECTED = (55, 80, 270, 110)  # "GAME" in colour 68
+# The status line's words, which nothing in a game covers (it is drawn
+# last) and which never change: "Score :" in white, "Lifes:" in light cyan,
+# "Ratio:" in light red.
+LABELS = (((1, 0, 57, 14), 15), ((126, 0, 174, 14), 11), ((210, 0, 258, 14), 12))
+PAUSED_WORD = (130, 90, 190, 110)  # "PAUSED", white
 
 
 def root_rgb(xs):
@@ -20,31 +33,19 @@ def root_rgb(xs):
                           capture_output=True, check=True).stdout
 
 
-class Fullscreen(unittest.TestCase):
+class Fullscreen(GameTest):
     # On a 640x480 desktop the window is 1x (its frame needs room); the
     # whole desktop takes a 2x picture, 640x400 with 40 black rows above and below.
     DESKTOP = "640x480x24"
     SIZE = (640, 480)
     SCALE = 2
 
-    def setUp(self):
-        self.pal = game_palette(os.path.join(DATA_DIR, "ZENTROK.DAT"))
-
-    def start(self, xs, folder, *options):
-        proc = subprocess.Popen([BINARY, *options], cwd=folder, env=game_env(xs.env, folder),
-                                stdin=subprocess.DEVNULL,
-                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        self.addCleanup(lambda: proc.poll() is None and proc.kill())
-        self.assertTrue(xs.wait_for(lambda: xs.windows() != [], 30), "no window")
-        (window,) = xs.windows()
-        xs.run(["xdotool", "windowactivate", "--sync", str(window)])
-        return proc, window
-
     def toggle(self, xs, how):
+        """The toggles are counted as they are pressed, whatever the screen
+        is doing: a tap is enough."""
         if how == "alt+Return":
-            xs.run(["xdotool", "keydown", "alt", "keydown", "Return"])
-            time.sleep(0.12)
-            xs.run(["xdotool", "keyup", "Return", "keyup", "alt"])
+            xs.key_down("alt", "Return")
+            xs.key_up("alt", "Return")
         else:
             xs.key(how)
 
@@ -67,116 +68,190 @@ class Fullscreen(unittest.TestCase):
                   for x in range(0, w, 7)]
         return game, all(p == (0, 0, 0) for p in border)
 
-    def window_picture(self, xs, window):
-        p = Picture(xs, window)
+    def menu_in_fullscreen(self, xs):
+        game, black = self.fullscreen_picture(xs)
+        x0, y0, x1, y1 = MENU_SELECTED
+        selected = sum(1 for y in range(y0, y1) for x in range(x0, x1)
+                       if game[y * 320 + x] == PAL[68])
+        return black and selected >= 20
+
+    def window_picture(self, player):
+        p = player.picture()
         return [p.pixel(x, y) for y in range(200) for x in range(320)]
 
-    def menu_shown(self, xs, window):
-        """The menu with "GAME" selected, in colour 68."""
-        p = Picture(xs, window)
-        return p.count(self.pal[68], 55, 80, 270, 110) >= 20
+    def to_fullscreen(self, xs, window, how):
+        self.toggle(xs, how)
+        self.assertTrue(xs.wait_for(lambda: xs.geometry(window) == self.SIZE, 30),
+                        xs.geometry(window))
+        self.assertIn("_NET_WM_STATE_FULLSCREEN", self.state(xs, window))
+
+    def to_window(self, xs, window, how):
+        self.toggle(xs, how)
+        self.assertTrue(xs.wait_for(lambda: xs.geometry(window) == (320, 200), 30),
+                        xs.geometry(window))
+        self.assertNotIn("_NET_WM_STATE_FULLSCREEN", self.state(xs, window))
 
     def test_toggles_keep_the_picture_and_the_menu_ignores_the_enter(self):
         with XSession(self.DESKTOP) as xs, GameFolder() as folder:
-            proc, window = self.start(xs, folder)
-            self.assertTrue(xs.wait_for(lambda: self.menu_shown(xs, window), 15), "no menu")
+            player = Player.start(self, xs, folder)
+            window = player.window
             self.assertEqual(xs.geometry(window), (320, 200))
             for how in ("alt+Return", "F11"):
                 with self.subTest(key=how):
                     # In the menu: the toggle, and the Enter did not start a game.
-                    self.toggle(xs, how)
-                    self.assertTrue(xs.wait_for(lambda: xs.geometry(window) == self.SIZE, 10),
-                                    xs.geometry(window))
-                    self.assertIn("_NET_WM_STATE_FULLSCREEN", self.state(xs, window))
-                    time.sleep(0.5)
-                    game, black = self.fullscreen_picture(xs)
-                    self.assertTrue(black, "the border is black")
-                    self.assertGreaterEqual(
-                        sum(1 for y in range(80, 110) for x in range(55, 270)
-                            if game[y * 320 + x] == self.pal[68]), 20, "the menu is still up")
-                    self.toggle(xs, how)
-                    self.assertTrue(
-                        xs.wait_for(lambda: xs.geometry(window) == (320, 200), 10))
-                    self.assertNotIn("_NET_WM_STATE_FULLSCREEN", self.state(xs, window))
-                    self.assertTrue(xs.wait_for(lambda: self.menu_shown(xs, window), 5),
-                                    "the menu is still up")
+                    self.to_fullscreen(xs, window, how)
+                    self.assertTrue(xs.wait_for(lambda: self.menu_in_fullscreen(xs), 30),
+                                    "the menu in fullscreen, on black")
+                    self.to_window(xs, window, how)
+                    player.at_menu()
 
             # A still picture (the hall of fame, up until a key) compared
             # pixel for pixel between the window and fullscreen.
-            xs.key("Tab")
-            time.sleep(1.0)
-            windowed = self.window_picture(xs, window)
-            self.toggle(xs, "F11")
-            self.assertTrue(xs.wait_for(lambda: xs.geometry(window) == self.SIZE, 10))
-            time.sleep(0.5)
-            game, black = self.fullscreen_picture(xs)
-            self.assertTrue(black)
-            self.assertEqual(sum(1 for a, b in zip(game, windowed) if a != b), 0)
-            self.toggle(xs, "alt+Return")
-            self.assertTrue(xs.wait_for(lambda: xs.geometry(window) == (320, 200), 10))
-            time.sleep(0.5)
-            self.assertEqual(self.window_picture(xs, window), windowed)
-            proc.terminate()
-            self.assertEqual(proc.wait(20), 0)
+            player.hold("Tab", on("hall_of_fame"), "the hall of fame")
+            windowed = self.window_picture(player)
+            self.to_fullscreen(xs, window, "F11")
+
+            def same_in_fullscreen():
+                game, black = self.fullscreen_picture(xs)
+                return black and game == windowed
+
+            self.assertTrue(xs.wait_for(same_in_fullscreen, 30),
+                            "the same picture in fullscreen, on black")
+            self.to_window(xs, window, "alt+Return")
+            self.assertTrue(xs.wait_for(lambda: self.window_picture(player) == windowed, 30),
+                            "the same picture in the window again")
+            self.assertEqual(player.game.stop(), 0)
 
     def settings(self, folder):
         path = os.path.join(os.path.dirname(folder), "config", "zentrok", "zentrok.cfg")
         with open(path) as f:
             return f.read()
 
+    # ---- toggles in a game ------------------------------------------------------------
+    def game_pixels(self, xs, player, full):
+        """The game's 320 x 200 picture as the screen shows it now."""
+        if full:
+            return self.fullscreen_picture(xs)[0]
+        return self.window_picture(player)
+
+    @staticmethod
+    def count(pixels, colour, box):
+        x0, y0, x1, y1 = box
+        return sum(1 for y in range(y0, y1) for x in range(x0, x1) if pixels[y * 320 + x] == colour)
+
+    def playing(self, pixels):
+        """A game, not paused: "Lifes:" in its own colour."""
+        return self.count(pixels, PAL[11], STATUS_LINE) > 20
+
+    def paused(self, pixels):
+        return (self.count(pixels, PAL[15], PAUSED_WORD) > 30
+                and self.count(pixels, PAL[11], STATUS_LINE) == 0)
+
+    def labels(self, pixels, mask):
+        """What the paused picture shows at each pixel of the status line's words."""
+        return [pixels[i] for i in mask]
+
+    def test_toggles_in_a_game_never_pause_and_the_pause_keeps_the_games_colours(self):
+        for wm in (True, False):
+            with self.subTest(window_manager=wm), XSession(self.DESKTOP, window_manager=wm) as xs, \
+                    GameFolder() as folder:
+                player = Player.start(self, xs, folder)
+                if not wm:  # nobody gives it the focus
+                    xs.run(["xdotool", "windowfocus", "--sync", str(player.window)])
+                player.to_game()
+                player.immortal()
+                # Where the words of the status line are, from the game itself.
+                playing_now = self.window_picture(player)
+                mask = [y * 320 + x for (x0, y0, x1, y1), c in LABELS
+                        for y in range(y0, y1) for x in range(x0, x1)
+                        if playing_now[y * 320 + x] == PAL[c]]
+                self.assertGreater(len(mask), 100)
+
+                def pause(full):
+                    xs.key("p")
+                    self.assertTrue(xs.wait_for(
+                        lambda: self.paused(self.game_pixels(xs, player, full)), 30), "PAUSED")
+                    words = self.labels(self.game_pixels(xs, player, full), mask)
+                    xs.key("p")
+                    self.assertTrue(xs.wait_for(
+                        lambda: self.playing(self.game_pixels(xs, player, full)), 30), "resumed")
+                    return words
+
+                before = pause(False)
+                self.assertEqual(len(set(before)), 3, "each word in one dimmed colour")
+                for c in (15, 11, 12):
+                    self.assertNotIn(PAL[c], before, "dimmed")
+
+                full = False
+                for n, how in enumerate(("alt+Return", "F11") * 2 + ("alt+Return",)):
+                    self.toggle(xs, how)
+                    full = not full
+                    size = self.SIZE if full else (320, 200)
+                    self.assertTrue(xs.wait_for(lambda: xs.geometry(player.window) == size, 30),
+                                    "toggle %d: %s" % (n + 1, xs.geometry(player.window)))
+                    # The frames go on: the picture moves, the game is not paused.
+                    first = self.game_pixels(xs, player, full)
+                    self.assertTrue(xs.wait_for(
+                        lambda: self.game_pixels(xs, player, full) != first, 10),
+                        "toggle %d: the game's frames stopped" % (n + 1))
+                    for _ in range(3):
+                        self.assertTrue(self.playing(self.game_pixels(xs, player, full)),
+                                        "toggle %d paused the game" % (n + 1))
+                self.assertTrue(full)
+                after = pause(True)
+                self.assertEqual(after, before, "the pause's colours after five toggles")
+                self.assertEqual(player.game.stop(), 0)
+
     def test_close_in_fullscreen_shuts_down_normally(self):
         with XSession(self.DESKTOP) as xs, GameFolder() as folder:
-            proc, window = self.start(xs, folder)
-            time.sleep(1.0)
-            self.toggle(xs, "F11")
-            self.assertTrue(xs.wait_for(lambda: xs.geometry(window) == self.SIZE, 10))
+            player = Player.start(self, xs, folder)
+            self.to_fullscreen(xs, player.window, "F11")
             xs.run(["wmctrl", "-c", "Zentrok"], check=True)
-            self.assertEqual(proc.wait(20), 0)
-            out = proc.stdout.read().decode("utf-8")
+            self.assertEqual(player.game.wait(), 0)
+            out = player.game.out()
             self.assertTrue(out.endswith("".join(CLOSING[1:])), out[-400:])
             self.assertEqual(os.path.getsize(os.path.join(folder, "SCORE.DAT")), 243)
             self.assertIn("fullscreen = yes", self.settings(folder))
 
     def test_the_next_run_starts_as_the_last_one_was_left(self):
         with XSession(self.DESKTOP) as xs, GameFolder() as folder:
-            proc, window = self.start(xs, folder)
-            time.sleep(1.0)
-            self.toggle(xs, "F11")
-            self.assertTrue(xs.wait_for(lambda: xs.geometry(window) == self.SIZE, 10))
-            proc.terminate()
-            self.assertEqual(proc.wait(20), 0)
-            proc, window = self.start(xs, folder)
-            self.assertTrue(xs.wait_for(lambda: xs.geometry(window) == self.SIZE, 10))
-            self.assertIn("_NET_WM_STATE_FULLSCREEN", self.state(xs, window))
+            player = Player.start(self, xs, folder)
+            self.to_fullscreen(xs, player.window, "F11")
+            self.assertEqual(player.game.stop(), 0)
+            game = self.start_with_window(xs, folder=folder)
+            self.assertTrue(xs.wait_for(lambda: xs.geometry(game.window) == self.SIZE, 30))
+            self.assertIn("_NET_WM_STATE_FULLSCREEN", self.state(xs, game.window))
+            self.assertEqual(game.stop(), 0)
             # --window wins for this run and leaves the setting as it was.
-            proc.terminate()
-            self.assertEqual(proc.wait(20), 0)
-            proc, window = self.start(xs, folder, "--window")
-            time.sleep(1.0)
-            self.assertEqual(xs.geometry(window), (320, 200))
-            proc.terminate()
-            self.assertEqual(proc.wait(20), 0)
+            game = self.start_with_window(xs, ["--window"], folder)
+            Player(self, game).at_menu()
+            self.assertEqual(xs.geometry(game.window), (320, 200))
+            self.assertEqual(game.stop(), 0)
             self.assertIn("fullscreen = yes", self.settings(folder))
 
-    def test_the_window_carries_the_games_icon_and_title(self):
+    def test_the_window_carries_the_games_icon_title_and_class(self):
         with XSession("1024x768x24") as xs, GameFolder() as folder:
-            proc, window = self.start(xs, folder)
-            props = xs.run(["xprop", "-id", str(window), "_NET_WM_ICON", "WM_NAME"]).stdout
+            game = self.start_with_window(xs, folder=folder)
+            props = xs.run(["xprop", "-id", str(game.window), "_NET_WM_ICON", "WM_NAME",
+                            "WM_CLASS"]).stdout
             for size in (16, 32, 48, 64):
                 self.assertIn("Icon (%d x %d)" % (size, size), props)
             self.assertIn('WM_NAME(STRING) = "Zentrok"', props)
-            proc.terminate()
-            self.assertEqual(proc.wait(20), 0)
+            # The class the desktop entry names, so that a taskbar groups the
+            # window under its launcher.
+            self.assertIn('WM_CLASS(STRING) = "zentrok", "Zentrok"', props)
+            with open(os.path.join(SOURCE_DIR, "dist", "zentrok.desktop")) as f:
+                self.assertIn("\nStartupWMClass=Zentrok\n", f.read())
+            self.assertEqual(game.stop(), 0)
 
     def test_scale_and_aspect_options(self):
         for options, size in ((["--scale", "2"], (640, 400)), (["--aspect"], (640, 480)),
                               (["--scale", "1", "--aspect"], (320, 240))):
             with self.subTest(options=options), XSession("1024x768x24") as xs, \
                     GameFolder() as folder:
-                proc, window = self.start(xs, folder, *options)
-                self.assertEqual(xs.geometry(window), size)
-                proc.terminate()
-                self.assertEqual(proc.wait(20), 0)
+                game = self.start_with_window(xs, options, folder)
+                self.assertEqual(xs.geometry(game.window), size)
+                self.assertEqual(game.stop(), 0)
 
 
 if __name__ == "__main__":

@@ -7,10 +7,11 @@ or a hang, and SCORE.DAT is left as it was."""
 import os
 import stat
 import struct
-import subprocess
 import unittest
 
-from scores import Player, file_bytes, read, score_path, table_of
+from game_run import GameTest
+from player import Player
+from scores import file_bytes, read, score_path, table_of, write
 from test_failed_startup import CLOSING, ERROR_LINE, sgr
 from test_loading_log import FONTS, START
 from xsession import GameFolder, XSession, game_env
@@ -57,7 +58,7 @@ def failed_start(name):
             "".join(CLOSING) + ERROR_LINE)
 
 
-class HostileDatafiles(unittest.TestCase):
+class HostileDatafiles(GameTest):
     CASES = [
         ("a NAME property of 4000 bytes", long_name),
         ("a NAME property of 600 bytes", lambda d: long_name(d, 600)),
@@ -74,19 +75,16 @@ class HostileDatafiles(unittest.TestCase):
                     path = os.path.join(folder, "ZENTROK.DAT")
                     with open(path, "rb") as f:
                         data = f.read()
-                    with open(path, "wb") as f:
-                        f.write(damage(data))
-                    with open(score_path(folder), "wb") as f:
-                        f.write(TABLE)
-                    proc = subprocess.run([os.environ["ZENTROK_BINARY"]], cwd=folder,
-                                          env=game_env(xs.env, folder, HOME=folder), stdin=subprocess.DEVNULL,
-                                          capture_output=True, timeout=120)
-                    self.assertEqual(proc.returncode, 0, proc.stderr[-2000:])
-                    self.assertEqual(proc.stdout.decode("utf-8"), failed_start("Zentrok.dat#Base1"))
+                    write(path, damage(data))
+                    write(score_path(folder), TABLE)
+                    game = self.run_to_end(xs, folder=folder,
+                                           env=game_env(xs.env, folder, HOME=folder))
+                    self.assertEqual(game.poll(), 0, game.err()[-2000:])
+                    self.assertEqual(game.out(), failed_start("Zentrok.dat#Base1"))
                     self.assertEqual(read(score_path(folder)), TABLE)
 
 
-class ScoreFileThatIsNoFile(unittest.TestCase):
+class ScoreFileThatIsNoFile(GameTest):
     def device_node(self, folder):
         """A device to link to: a null device of the test's own when root may
         make one, so that a faulty save could never replace /dev/null."""
@@ -107,12 +105,12 @@ class ScoreFileThatIsNoFile(unittest.TestCase):
                     else:
                         target = self.device_node(folder)
                         os.symlink(target, path)
-                    player = Player(self, xs, folder)  # no hang in open()
-                    player.key("Escape")
-                    self.assertEqual(player.finish(), 0)
-                    self.assertTrue(player.out.endswith(
+                    player = Player.start(self, xs, folder)  # no hang in open()
+                    self.assertEqual(player.quit_from_menu(), 0)
+                    out = player.game.out()
+                    self.assertTrue(out.endswith(
                         "\x1b[0;91;40mScores not saved: not a regular file\r\n\x1b[0;37;40m"),
-                        player.out[-200:])
+                        out[-200:])
                     if kind == "fifo":
                         self.assertTrue(stat.S_ISFIFO(os.lstat(path).st_mode))
                     else:

@@ -2,15 +2,20 @@
 installed (make install with DESTDIR, or the Debian package unpacked) and
 started from an unrelated folder with a new HOME, it finds its data, keeps
 SCORE.DAT in the player's XDG data folder and reads it back, takes in an
-earlier installation's SCORE.DAT once; the desktop file, the metadata and
-the manual page pass their validators."""
+earlier installation's SCORE.DAT once; the desktop file, the metadata (with
+its network checks) and the manual page pass their validators, and name no
+placeholder address; the package is built with the distribution's
+hardening; make uninstall takes away what make install put in place."""
 
 import os
+import re
 import struct
 import subprocess
 import unittest
 
-from installed import (TempDir, build_deb, destdir_install, player_env, run_once, scores)
+from game_run import GameTest
+from installed import (SOURCE_DIR, TempDir, build_deb, destdir_install, player_env, run_once,
+                       scores)
 from xsession import BINARY, XSession
 
 DEFAULTS = scores([("Anonymous", 0)] * 10)
@@ -29,7 +34,22 @@ def write(path, data):
         f.write(data)
 
 
-class Installed(unittest.TestCase):
+def placeholders(text):
+    """The web addresses of text in a domain kept for examples (RFC 2606)."""
+    return [url for url in re.findall(r"https?://[^\s<>\"]+", text)
+            if re.search(r"(\.|//)example(\.(com|org|net))?(/|:|$)", url)]
+
+
+def tree(root):
+    """Every folder and file under root, as paths relative to it."""
+    found = []
+    for folder, dirs, files in os.walk(root):
+        for name in dirs + files:
+            found.append(os.path.relpath(os.path.join(folder, name), root))
+    return sorted(found)
+
+
+class Installed(GameTest):
     def check_played(self, result):
         status, out, err, window = result
         self.assertEqual(status, 0, err)
@@ -46,13 +66,13 @@ class Installed(unittest.TestCase):
         user = os.path.join(home, ".local", "share", "zentrok")
         score = os.path.join(user, "SCORE.DAT")
 
-        self.check_played(run_once(xs, binary, elsewhere, env))
+        self.check_played(run_once(self, xs, binary, elsewhere, env))
         self.assertEqual(read(score), DEFAULTS, "a fresh hall of fame in the XDG data folder")
         self.assertEqual(os.stat(user).st_mode & 0o777, 0o700)
         self.assertEqual(os.listdir(elsewhere), [], "nothing written where it was started")
 
         write(score, MINE)
-        self.check_played(run_once(xs, binary, elsewhere, env))
+        self.check_played(run_once(self, xs, binary, elsewhere, env))
         self.assertEqual(read(score), MINE, "the second run read the table back (and saved it)")
 
         # An earlier installation's file beside the data: copied in once.
@@ -61,10 +81,10 @@ class Installed(unittest.TestCase):
         env2 = player_env(xs.env, home2)
         score2 = os.path.join(home2, ".local", "share", "zentrok", "SCORE.DAT")
         write(os.path.join(share, "SCORE.DAT"), EARLIER)
-        self.check_played(run_once(xs, binary, elsewhere, env2))
+        self.check_played(run_once(self, xs, binary, elsewhere, env2))
         self.assertEqual(read(score2), EARLIER)
         write(os.path.join(share, "SCORE.DAT"), MINE)
-        self.check_played(run_once(xs, binary, elsewhere, env2))
+        self.check_played(run_once(self, xs, binary, elsewhere, env2))
         self.assertEqual(read(score2), EARLIER, "copied once only")
         self.assertEqual(read(os.path.join(share, "SCORE.DAT")), MINE, "the earlier file left alone")
         os.remove(os.path.join(share, "SCORE.DAT"))
@@ -72,17 +92,17 @@ class Installed(unittest.TestCase):
         # It is the installed data that is read: without one of its files
         # the start-up names it.
         os.rename(os.path.join(share, "ZENTROK2.DAT"), os.path.join(tmp, "ZENTROK2.DAT"))
-        status, out, err, window = run_once(xs, binary, elsewhere, env)
+        status, out, err, window = run_once(self, xs, binary, elsewhere, env)
         os.rename(os.path.join(tmp, "ZENTROK2.DAT"), os.path.join(share, "ZENTROK2.DAT"))
         self.assertEqual(status, 0)
-        self.assertFalse(window)
         self.assertIn("ZENTROK2.DAT not FOUND !", out)
+        self.assertTrue(window, "with no terminal, the log's window")
 
     def test_the_build_tree_binary_finds_its_data_from_another_folder(self):
         with XSession() as xs, TempDir() as tmp:
             home = os.path.join(tmp, "home")
             os.makedirs(home)
-            self.check_played(run_once(xs, BINARY, tmp, player_env(xs.env, home)))
+            self.check_played(run_once(self, xs, BINARY, tmp, player_env(xs.env, home)))
             self.assertTrue(os.path.exists(os.path.join(home, ".local/share/zentrok/SCORE.DAT")))
 
     def test_a_destdir_install_run_from_an_unrelated_folder(self):
@@ -95,7 +115,7 @@ class Installed(unittest.TestCase):
             os.rename(root, moved)
             home = os.path.join(tmp, "home3")
             os.makedirs(home)
-            self.check_played(run_once(xs, os.path.join(moved, "bin", "zentrok"), tmp,
+            self.check_played(run_once(self, xs, os.path.join(moved, "bin", "zentrok"), tmp,
                                        player_env(xs.env, home)))
 
     def test_what_is_installed_passes_its_validators(self):
@@ -107,11 +127,14 @@ class Installed(unittest.TestCase):
             proc = subprocess.run(["desktop-file-validate", desktop], capture_output=True, text=True)
             self.assertEqual((proc.returncode, proc.stdout + proc.stderr), (0, ""))
 
+            # With the network checks: every address it names must answer.
             metainfo = os.path.join(root, "share", "metainfo", "zentrok.metainfo.xml")
-            proc = subprocess.run(["appstreamcli", "validate", "--no-net", metainfo],
+            proc = subprocess.run(["appstreamcli", "validate", metainfo],
                                   capture_output=True, text=True)
             self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
-            self.assertIn("<screenshot", read(metainfo).decode())
+            self.assertEqual(placeholders(read(metainfo).decode()), [])
+            self.assertIn("<launchable type=\"desktop-id\">zentrok.desktop</launchable>",
+                          read(metainfo).decode())
 
             man = os.path.join(root, "share", "man", "man6", "zentrok.6")
             proc = subprocess.run(["man", "--warnings", "-l", man], capture_output=True, text=True,
@@ -145,14 +168,60 @@ class Installed(unittest.TestCase):
                                   text=True)
             self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)
             self.assertNotIn("E: ", proc.stdout)
+            # Built with dpkg-buildflags' hardening, immediate binding included.
+            proc = subprocess.run(["lintian", "-I", deb], capture_output=True, text=True)
+            self.keep_text("lintian.txt", proc.stdout + proc.stderr)
+            for tag in ("hardening-no-bindnow", "hardening-no-fortify-functions",
+                        "hardening-no-relro", "hardening-no-pie"):
+                self.assertNotIn(tag, proc.stdout)
+            control = subprocess.run(["dpkg-deb", "-f", deb], capture_output=True, text=True,
+                                     check=True).stdout
+            self.assertEqual(placeholders(control), [])
 
             root = os.path.join(tmp, "root")
             subprocess.run(["dpkg-deb", "-x", deb, root], check=True)
             copyright_text = read(os.path.join(root, "usr/share/doc/zentrok/copyright")).decode()
+            self.assertEqual(placeholders(copyright_text), [])
             self.assertIn("License: CC-BY-SA-4.0", copyright_text)
             self.assertIn("Attribution-ShareAlike 4.0 International", copyright_text)
             self.check_player_files(xs, os.path.join(root, "usr", "games", "zentrok"), tmp,
                                     os.path.join(root, "usr", "share", "zentrok"))
+
+
+    def test_make_uninstall_takes_away_what_make_install_put_in_place(self):
+        with TempDir() as tmp:
+            stage, build = os.path.join(tmp, "stage"), os.path.join(tmp, "build")
+            # What was there before stays: a folder the install also uses,
+            # with another program's file in it.
+            other = os.path.join(stage, "usr", "share", "applications", "other.desktop")
+            os.makedirs(os.path.dirname(other))
+            write(other, b"[Desktop Entry]\n")
+            before = tree(stage)
+            make = ["make", "-C", SOURCE_DIR, "INSTALL_BUILD_DIR=" + build, "JOBS=4"]
+            proc = subprocess.run(make + ["install", "PREFIX=/usr", "DESTDIR=" + stage],
+                                  capture_output=True, text=True)
+            self.keep_text("make-install.txt", proc.stdout + proc.stderr)
+            self.assertEqual(proc.returncode, 0, proc.stderr[-2000:])
+            installed = tree(stage)
+            for path in ("usr/bin/zentrok", "usr/share/zentrok/ZENTROK.DAT",
+                         "usr/share/applications/zentrok.desktop",
+                         "usr/share/icons/hicolor/256x256/apps/zentrok.png",
+                         "usr/share/metainfo/zentrok.metainfo.xml", "usr/share/man/man6/zentrok.6"):
+                self.assertIn(path, installed)
+            # Its own build folder, with its own data: make run's is not touched.
+            self.assertTrue(os.path.exists(os.path.join(build, "zentrok")))
+            self.assertTrue(os.path.exists(os.path.join(build, "data", "ZENTROK.DAT")))
+
+            proc = subprocess.run(make + ["uninstall"], capture_output=True, text=True)
+            self.keep_text("make-uninstall.txt", proc.stdout + proc.stderr)
+            self.assertEqual(proc.returncode, 0, proc.stderr[-2000:])
+            self.assertEqual(tree(stage), before)
+            self.assertEqual(read(other), b"[Desktop Entry]\n")
+            # Once more: nothing is left to take away, and it says so.
+            proc = subprocess.run(make + ["uninstall"], capture_output=True, text=True)
+            self.assertNotEqual(proc.returncode, 0)
+            self.assertIn("Nothing to uninstall", proc.stderr)
+            self.assertEqual(tree(stage), before)
 
 
 if __name__ == "__main__":

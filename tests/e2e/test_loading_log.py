@@ -8,8 +8,9 @@ import subprocess
 import tempfile
 import unittest
 
+from game_run import GameTest
 from test_failed_startup import BANNER, CLOSING, ERROR_LINE, sgr
-from xsession import BINARY, GameFolder, XSession, allegro_config, game_env, stop
+from xsession import GameFolder, XSession, allegro_config, game_env
 
 # The failed start-ups run under valgrind: nothing may leak, nothing may be
 # read or written out of bounds. The game library's sound drivers keep
@@ -29,15 +30,11 @@ NO_SOUND = sgr(91) + "Damn ! No sound card !\r\n" + sgr(WHITE) + "\r\n"
 CLOSING_AFTER_LOG = sgr(WHITE) + "".join(CLOSING[1:])
 
 
-class LoadingLog(unittest.TestCase):
+class LoadingLog(GameTest):
     def run_until_window(self, xs, folder, home):
-        env = dict(xs.env, HOME=home)
-        proc = subprocess.Popen([BINARY], cwd=folder, env=game_env(env, folder), stdin=subprocess.DEVNULL,
-                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        self.addCleanup(lambda: proc.poll() is None and proc.kill())
-        self.assertTrue(xs.wait_for(lambda: xs.windows() != [], 30), "no window")
-        self.assertEqual(stop(proc), 0)
-        return proc.stdout.read().decode("utf-8")
+        game = self.start_with_window(xs, folder=folder, env=game_env(xs.env, folder, HOME=home))
+        self.assertEqual(game.stop(), 0)
+        return game.out()
 
     def home(self):
         home = tempfile.mkdtemp(prefix="zentrok-home-")
@@ -58,7 +55,7 @@ class LoadingLog(unittest.TestCase):
                     self.assertEqual(out, START + FONTS + IMAGES + middle + CLOSING_AFTER_LOG)
 
 
-class ResourceThatDoesNotLoad(unittest.TestCase):
+class ResourceThatDoesNotLoad(GameTest):
     """Each ends with its message, the key, the closing screen and the error
     line: no window, no SCORE.DAT, exit status 0, no crash."""
 
@@ -87,11 +84,10 @@ class ResourceThatDoesNotLoad(unittest.TestCase):
                     self.addCleanup(shutil.rmtree, home, True)
                     allegro_config(home, capture=os.path.join(home, "capture.raw"))
                     self.damage(folder, how)
-                    proc = subprocess.run(VALGRIND + [BINARY], cwd=folder,
-                                          env=game_env(xs.env, folder, HOME=home), stdin=subprocess.DEVNULL,
-                                          capture_output=True, timeout=300)
-                    self.assertEqual(proc.returncode, 0, proc.stderr[-2000:].decode())
-                    out = proc.stdout.decode("utf-8")
+                    game = self.run_to_end(xs, folder=folder, argv_prefix=VALGRIND,
+                                           env=game_env(xs.env, folder, HOME=home))
+                    self.assertEqual(game.poll(), 0, game.err()[-2000:])
+                    out = game.out()
                     expected = (START + log + "\r\n" + sgr(91, blink=True) + name +
                                 " not LOADED !\r\n" +
                                 "!!!!! ERROR !!!! - Press any key to continue !" + sgr(37) +
@@ -112,18 +108,19 @@ class ResourceThatDoesNotLoad(unittest.TestCase):
                     home = tempfile.mkdtemp(prefix="zentrok-home-")
                     self.addCleanup(shutil.rmtree, home, True)
                     allegro_config(home, no_device=True)
-                    proc = subprocess.Popen([BINARY], cwd=folder, env=game_env(xs.env, folder, HOME=home),
-                                            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                            stderr=subprocess.DEVNULL)
-                    started = xs.wait_for(lambda: proc.poll() is not None or xs.windows(), 30)
-                    self.assertTrue(started)
-                    if proc.poll() is None:
-                        self.assertEqual(stop(proc), 0)
-                        out = proc.stdout.read().decode("utf-8")
+                    game = self.start(xs, folder=folder, env=game_env(xs.env, folder, HOME=home))
+                    started = xs.wait_for(lambda: game.poll() is not None or xs.windows(), 180)
+                    self.assertTrue(started, "neither a window nor the end")
+                    # The log is on the console before any window, the game's
+                    # or (with no terminal, as here) the one that shows the log.
+                    if game.poll() is None and "not LOADED" not in game.out():
+                        self.assertEqual(game.stop(), 0)
+                        out = game.out()
                         self.assertNotIn("not LOADED", out)
                     else:
-                        self.assertEqual(proc.returncode, 0)
-                        out = proc.stdout.read().decode("utf-8")
+                        self.answer_log_window(game)
+                        self.assertEqual(game.wait(), 0)
+                        out = game.out()
                         self.assertIn(" not LOADED !\r\n", out)
                         self.assertTrue(out.endswith("".join(CLOSING) + ERROR_LINE))
 

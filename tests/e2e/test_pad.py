@@ -1,157 +1,158 @@
-"""A whole session played with a game pad only, on the real program: SDL's
+"""Whole sessions played with a game pad only, on the real program: SDL's
 virtual game controller stands in for the pad (no machine here has a pad
 device), plugged in through the program's test pad FIFO
 (ZENTROK_TEST_PAD_FIFO, src/platform/allegro_x11/pad_test_fifo.h) after start-up, pulled
-out and plugged in again."""
+out and plugged in again; a game paused and resumed with Start, a name typed
+with the D-pad into the hall of fame and the game's recording."""
 
 import os
 import struct
-import subprocess
-import tempfile
-import time
 import unittest
 
-from xsession import (BINARY, DATA_DIR, GameFolder, Picture, XSession, game_env, game_palette,
-                      picture_when)
+from game_run import GameTest
+from player import FAME_ROW, GAME_ROW, PAL, QUIT_ROW, Player, on, shows
+from scores import file_bytes, read, score_path, table_of, write
+from test_pause import paused, playing
+from xsession import GameFolder, XSession
 
 SHOTS = os.environ.get("ZENTROK_SCREENSHOTS")
-
-# Menu rows: where the selected word (colour 68) shows for each item.
-GAME_ROW = (55, 80, 270, 110)
-FAME_ROW = (55, 110, 270, 140)
-QUIT_ROW = (55, 150, 270, 180)
 STEEL = 163  # the lightest steel: only the base, the rockets and the heal have it
 BASE_BLUE = 137  # the base's body
 
 
-def score_file(score, name=b"Anonymous"):
-    return b"001" + struct.pack("<ii16s", score, 0, name) * 10
+def selected(row):
+    return lambda p: shows(p, 68, row)
 
 
-class Pad:
-    """The test pad: commands written to the program's FIFO."""
-
-    def __init__(self, path):
-        self.fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
-
-    def send(self, line):
-        os.write(self.fd, (line + "\n").encode())
-
-    def press(self, button, hold=0.12):
-        """Pressed and held as a thumb holds it: long enough for a frame."""
-        self.send("button %s 1" % button)
-        time.sleep(hold)
-        self.send("button %s 0" % button)
-
-    def close(self):
-        os.close(self.fd)
+# "ZK 7" with the D-pad. Up and Down step through A-Z, 0-9, space, . - ! ?
+# and round; a new place begins at A with Up and at ? with Down; Right or
+# South keeps the character and moves on.
+NAME = "ZK 7"
+NAME_TAPS = (["dpdown"] * 16 + ["dpright"] + ["dpup"] * 11 + ["a"] + ["dpdown"] * 5
+             + ["dpright"] + ["dpdown"] * 8)
 
 
-class PadSession(unittest.TestCase):
-    def setUp(self):
-        self.pal = game_palette(os.path.join(DATA_DIR, "ZENTROK.DAT"))
-
-    def shows(self, colour_index, box, at_least=20):
-        colour = self.pal[colour_index]
-        return lambda p: p.count(colour, *box) >= at_least
-
-    def wait_for(self, xs, window, test, what, timeout=15):
-        picture = picture_when(xs, window, test, timeout)
-        if picture is None:
-            self.fail("timed out waiting for " + what)
-        return picture
-
+class PadSession(GameTest):
     def keep(self, picture, name):
         if SHOTS:
             os.makedirs(SHOTS, exist_ok=True)
             picture.save_png(os.path.join(SHOTS, name + ".png"))
 
+    def plug_in(self, player, pad):
+        """Attached; then one press of the D-pad moves the selection one row
+        down, one up. Nothing shows that the program has picked the pad up,
+        so presses go on until one moves the selection (ups at the top do
+        nothing)."""
+        pad.send("attach")
+        player.tap_until("dpdown", lambda p: shows(p, 68, FAME_ROW) or shows(p, 68, QUIT_ROW),
+                         "the pad's first press")
+        player.tap_until("dpup", selected(GAME_ROW), "Game selected again")
+        player.hold("dpdown", selected(FAME_ROW), "Hall of fame selected")
+        player.hold("dpup", selected(GAME_ROW), "Game selected again")
+
+    def start_with_pad(self, xs, folder):
+        """The program on a hall of fame that a game of score 0 enters, with
+        the pad plugged in after start-up and moving the selection: its
+        player, whose inputs are the pad's, and the pad."""
+        write(score_path(folder), file_bytes(table_of(-1)))
+        player = Player.start_with_pad(self, xs, folder)
+        pad = player.inputs
+        self.plug_in(player, pad)
+        return player, pad
+
     def test_a_session_played_with_a_pad(self):
         with XSession() as xs, GameFolder() as folder:
-            with open(os.path.join(folder, "SCORE.DAT"), "wb") as f:
-                f.write(score_file(-1))  # a game that scores 0 enters the table
-            fifo = os.path.join(folder, "pad.fifo")
-            os.mkfifo(fifo)
-            home = tempfile.mkdtemp(prefix="zentrok-home-")
-            env = game_env(dict(xs.env, HOME=home), folder, ZENTROK_TEST_PAD_FIFO=fifo)
-            proc = subprocess.Popen([BINARY], cwd=folder, env=env, stdin=subprocess.DEVNULL,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-            self.addCleanup(proc.stderr.close)
-            self.addCleanup(lambda: proc.poll() is None and proc.kill())
-            self.assertTrue(xs.wait_for(lambda: xs.windows() != [], 30), "no window")
-            (window,) = xs.windows()
-            xs.run(["xdotool", "windowactivate", "--sync", str(window)])
-            self.wait_for(xs, window, self.shows(68, GAME_ROW), "the menu")
-
             # Plugged in after start-up; the D-pad moves the selection.
-            pad = Pad(fifo)
-            self.addCleanup(pad.close)
-            pad.send("attach")
-            time.sleep(0.3)
-            pad.press("dpdown")
-            self.wait_for(xs, window, self.shows(68, FAME_ROW), "Hall of fame selected")
-            pad.press("dpup")
-            self.wait_for(xs, window, self.shows(68, GAME_ROW), "Game selected again")
+            player, pad = self.start_with_pad(xs, folder)
 
             # The south button is Enter in the menu: a game.
-            pad.press("a")
-            game = self.wait_for(xs, window, self.shows(11, (126, 0, 200, 14)), "the game")
+            game = player.to_game()
             self.keep(game, "pad_game")
-            xs.key("F1")  # 255 lives, so that no bomb ends this game before the pad does
-            self.assertTrue(self.shows(STEEL, (173, 156, 178, 180), 8)(game), "the ready rocket")
+            player.immortal()  # so that no bomb ends this game before the pad does
+            self.assertTrue(shows(game, STEEL, (173, 156, 178, 180), 8), "the ready rocket")
 
             # ... and Space in a game: held, it fires a rocket after another.
-            time.sleep(0.5)
-            pad.send("button a 1")
-            flying = self.wait_for(xs, window, self.shows(STEEL, (170, 0, 185, 150), 8),
-                                   "a rocket in flight", timeout=5)
-            pad.send("button a 0")
+            flying = player.hold("a", lambda p: shows(p, STEEL, (170, 0, 185, 150), 8),
+                                 "a rocket in flight")
             self.keep(flying, "pad_rocket")
 
             # The left stick, past its dead zone, moves the base left.
+            blue = PAL[BASE_BLUE]
             pad.send("axis leftx -30000")
-            time.sleep(0.6)
+            moved = player.wait_for(lambda p: p.count(blue, 150, 182, 210, 200) < 5
+                                    and p.count(blue, 0, 182, 150, 200) > 40, "the base moved left")
             pad.send("axis leftx 0")
-            blue = self.pal[BASE_BLUE]
-            moved = self.wait_for(xs, window, lambda p: p.count(blue, 150, 182, 210, 200) < 5
-                                  and p.count(blue, 0, 182, 150, 200) > 40, "the base moved left")
             self.keep(moved, "pad_moved")
 
-            # Back is Esc: the game ends on the game-over screen.
-            pad.press("back")
-            self.wait_for(xs, window, self.shows(40, (100, 38, 220, 75)), "the game-over screen")
-            time.sleep(1)
-            pad.press("x")  # any button goes on
-            self.wait_for(xs, window, self.shows(12, (90, 50, 230, 66)), "the name entry")
-            time.sleep(0.3)
+            # Back is Esc: the game ends on the game-over screen; any button
+            # goes on to the name entry.
+            player.to_name_entry()
 
             # Back ends the name entry as Esc does: "Anonymous".
-            pad.press("back")
-            fame = self.wait_for(xs, window, self.shows(15, (120, 0, 200, 18)), "the hall of fame")
+            fame = player.hold("back", on("hall_of_fame"), "the hall of fame")
             self.keep(fame, "pad_hall_of_fame")
-            self.assertGreater(fame.count(self.pal[64], 60, 40, 90, 56), 10,
+            self.assertGreater(fame.count(PAL[64], 60, 40, 90, 56), 10,
                                "a name as long as Anonymous in row 0")
-            time.sleep(0.6)
-            pad.press("y")  # any button leaves the table
-            self.wait_for(xs, window, self.shows(68, GAME_ROW), "back on the menu")
+            player.tap_until("y", selected(GAME_ROW), "back on the menu")  # any button leaves it
 
             # Pulled out and plugged in again: still the game's pad.
             pad.send("detach")
-            time.sleep(0.3)
-            pad.send("attach")
-            time.sleep(0.3)
-            pad.press("dpdown")
-            self.wait_for(xs, window, self.shows(68, FAME_ROW), "Hall of fame selected")
-            pad.press("dpdown")
-            self.wait_for(xs, window, self.shows(68, QUIT_ROW), "Quit selected")
-            pad.press("start")  # Start is Enter: Quit
-            self.assertEqual(proc.wait(20), 0)
-            self.assertNotIn(b"bad command", proc.stderr.read())
+            self.plug_in(player, pad)
+            player.hold("dpdown", selected(FAME_ROW), "Hall of fame selected")
+            player.hold("dpdown", selected(QUIT_ROW), "Quit selected")
+            player.inputs.down("start")  # Start is Enter: Quit
+            self.assertEqual(player.game.wait(), 0)
+            self.assertNotIn("bad command", player.game.err())
 
-            with open(os.path.join(folder, "SCORE.DAT"), "rb") as f:
-                saved = f.read()
-            self.assertEqual(struct.unpack("<ii", saved[3:11]), (0, 0))
+            # Row 0: the game's score (a rocket fired above may have hit the
+            # ship) under "Anonymous"; the old first place one row down.
+            saved = read(score_path(folder))
+            self.assertGreaterEqual(struct.unpack("<i", saved[3:7])[0], 0)
             self.assertEqual(saved[11:21], b"Anonymous\0")
+            self.assertEqual(struct.unpack("<i", saved[27:31])[0], -1)
+
+    def test_start_pauses_and_a_name_typed_with_the_pad(self):
+        with XSession() as xs, GameFolder() as folder:
+            player, pad = self.start_with_pad(xs, folder)
+            player.to_game()
+
+            # Start pauses the game: the picture stays, dimmed, with PAUSED.
+            first = player.hold("start", paused, "PAUSED")
+            self.keep(first, "pad_paused")
+            self.assertFalse(xs.wait_for(lambda: player.picture().rgb != first.rgb, 1.0, 0.2),
+                             "something moved while paused")
+            # Start again goes on, and the game moves.
+            again = player.hold("start", playing, "the game again")
+            self.assertTrue(xs.wait_for(lambda: player.picture().rgb != again.rgb, 10, 0.1),
+                            "the game goes on")
+
+            # The game ends (Back); the name is typed with the D-pad and
+            # entered with Start.
+            player.to_name_entry()
+            for button in NAME_TAPS:
+                pad.tap(button)
+            width = 8 * len(NAME)  # the small font's letters are 8 pixels wide
+            typed = player.wait_for(lambda p: p.count(PAL[10], 100, 80, 100 + width, 96) >= width,
+                                    "the name typed")
+            self.keep(typed, "pad_name_entry")
+            player.hold("start", on("hall_of_fame"), "the hall of fame")
+            player.leave_hall_of_fame()
+            pad.down("back")  # Back is Esc: Quit (the pad is not let go of a program that ended)
+            self.assertEqual(player.game.wait(), 0)
+            self.assertEqual(read(score_path(folder))[11:11 + len(NAME) + 1],
+                             NAME.encode() + b"\0")
+
+            # The game's recording carries the name, and its playback says so
+            # in the title, with the score.
+            listed = self.run_to_end(xs, ["--list-replays"], folder).out()
+            self.assertIn("  " + NAME + "\n", listed)
+            score = struct.unpack("<i", read(score_path(folder))[3:7])[0]
+            watch = self.start(xs, ["--playback", "last"], folder)
+            window = watch.wait_for_window()
+            title = xs.run(["xprop", "-id", str(window), "WM_NAME"]).stdout
+            self.assertEqual(title, 'WM_NAME(STRING) = "Zentrok - replay: "%s", score %d"\n'
+                             % (NAME, score))
+            self.assertEqual(watch.stop(), 0)
 
 
 if __name__ == "__main__":

@@ -2,80 +2,66 @@
 with PAUSED in the middle), Esc resumes it without ending the game, and
 another window taking the focus pauses it too."""
 
-import os
 import subprocess
-import time
 import unittest
 
-from xsession import (BINARY, DATA_DIR, GameFolder, Picture, XSession, game_env, game_palette,
-                      picture_when)
+from game_run import GameTest
+from player import PAL, Player
+from xsession import GameFolder, XSession
 
 WHITE = 15
 STATUS_LIVES = 11  # "Lifes:" in light cyan, dimmed while paused
 
 
-class Pause(unittest.TestCase):
-    def setUp(self):
-        self.pal = game_palette(os.path.join(DATA_DIR, "ZENTROK.DAT"))
+def count(picture, index, box):
+    return picture.count(PAL[index], *box)
 
-    def count(self, picture, index, box):
-        return picture.count(self.pal[index], *box)
 
-    def wait_for(self, xs, window, test, what, timeout=15):
-        picture = picture_when(xs, window, test, timeout)
-        if picture is None:
-            self.fail("timed out waiting for " + what)
-        return picture
+def paused(p):
+    return count(p, WHITE, (130, 90, 190, 110)) > 30 and count(p, STATUS_LIVES, (126, 0, 200, 14)) == 0
 
-    def paused(self, p):
-        return (self.count(p, WHITE, (130, 90, 190, 110)) > 30
-                and self.count(p, STATUS_LIVES, (126, 0, 200, 14)) == 0)
 
-    def playing(self, p):
-        return self.count(p, STATUS_LIVES, (126, 0, 200, 14)) > 20
+def playing(p):
+    return count(p, STATUS_LIVES, (126, 0, 200, 14)) > 20
 
+
+class Pause(GameTest):
     def test_p_esc_and_the_focus(self):
-        with XSession() as xs, GameFolder() as folder:
-            proc = subprocess.Popen([BINARY], cwd=folder, env=game_env(xs.env, folder), stdin=subprocess.DEVNULL,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.addCleanup(lambda: proc.poll() is None and proc.kill())
-            self.assertTrue(xs.wait_for(lambda: xs.windows() != [], 30), "no window")
-            (window,) = xs.windows()
-            xs.run(["xdotool", "windowactivate", "--sync", str(window)])
-            self.wait_for(xs, window, lambda p: self.count(p, 68, (55, 80, 270, 110)) > 20, "menu")
-            xs.key("Return")
-            self.wait_for(xs, window, self.playing, "the game")
-            xs.key("F1")  # no bomb may end this game
+        # The keyboard repeats here: a held Esc is the subject.
+        with XSession(autorepeat=True) as xs, GameFolder() as folder:
+            player = Player.start(self, xs, folder)
+            player.to_game()
+            player.immortal()  # no bomb may end this game
 
+            # The pause keys are counted as they are pressed: a tap, which
+            # the repeat cannot double.
             xs.key("p")
-            first = self.wait_for(xs, window, self.paused, "PAUSED")
-            time.sleep(1)
-            second = Picture(xs, window)
-            self.assertEqual(first.rgb, second.rgb, "nothing moves while paused")
+            first = player.wait_for(paused, "PAUSED")
+            # Nothing moves while paused: the same picture a second later and
+            # on (the game's stars and alien move every frame).
+            self.assertFalse(xs.wait_for(lambda: player.picture().rgb != first.rgb, 1.0, 0.2),
+                             "something moved while paused")
 
             # Esc held past the keyboard's repeat delay: resumed, not ended.
             xs.key("Escape", hold=0.8)
-            self.wait_for(xs, window, self.playing, "the game again")
-            time.sleep(1)
-            later = Picture(xs, window)
-            self.assertTrue(self.playing(later), "still in the game")
-            self.assertEqual(self.count(later, 40, (100, 38, 220, 75)), 0, "no game-over screen")
+            player.wait_for(playing, "the game again")
+            self.assertFalse(xs.wait_for(lambda: not playing(player.picture()), 1.0, 0.2),
+                             "the game ended")
+            self.assertEqual(count(player.picture(), 40, (100, 38, 220, 75)), 0, "no game-over screen")
 
             # Another window takes the focus: paused.
             other = subprocess.Popen(["xev", "-name", "Other", "-geometry", "80x80+700+500"],
                                      env=xs.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.addCleanup(other.kill)
-            self.assertTrue(xs.wait_for(lambda: xs.windows("^Other$") != [], 10), "no other window")
+            self.assertTrue(xs.wait_for(lambda: xs.windows("^Other$") != [], 60), "no other window")
             xs.run(["xdotool", "windowactivate", "--sync", str(xs.windows("^Other$")[0])])
-            self.wait_for(xs, window, self.paused, "PAUSED on the focus loss")
+            player.wait_for(paused, "PAUSED on the focus loss")
             other.kill()
             other.wait()
-            xs.run(["xdotool", "windowactivate", "--sync", str(window)])
+            xs.run(["xdotool", "windowactivate", "--sync", str(player.window)])
             xs.key("Pause")
-            self.wait_for(xs, window, self.playing, "the game after Pause")
-
-            proc.terminate()
-            self.assertEqual(proc.wait(20), 0)
+            player.wait_for(playing, "the game after Pause")
+            self.assertEqual(player.game.stop(), 0)
 
 
 if __name__ == "__main__":

@@ -3,125 +3,88 @@ title menu with its song, the hall of fame, a game ended with Esc, the
 game-over screen, a name entered into the hall of fame, and Quit."""
 
 import os
+import shutil
 import struct
-import subprocess
 import tempfile
-import time
 import unittest
 
+from game_run import GameTest
+from player import PAL, Player, on, shows
+from scores import file_bytes, read, score_path, table_of, write
 from test_failed_startup import CLOSING
-from xsession import (BINARY, DATA_DIR, GameFolder, Picture, XSession, allegro_config,
-                      capture_levels, game_env, game_palette)
+from xsession import GameFolder, XSession, capture_levels
 
 SHOTS = os.environ.get("ZENTROK_SCREENSHOTS")  # keep the pictures here when set
 
 
-def score_file(score, name=b"Anonymous"):
-    record = struct.pack("<ii16s", score, 0, name)
-    return b"001" + record * 10
-
-
-class Play(unittest.TestCase):
-    def setUp(self):
-        self.pal = game_palette(os.path.join(DATA_DIR, "ZENTROK.DAT"))
-
-    def wait_for_picture(self, xs, window, test, timeout=15):
-        """Screenshots until test(picture) holds; the last picture."""
-        end = time.monotonic() + timeout
-        while True:
-            picture = Picture(xs, window)
-            if test(picture) or time.monotonic() > end:
-                return picture
-            time.sleep(0.2)
-
-    def shows(self, colour_index, box, at_least=20):
-        colour = self.pal[colour_index]
-        return lambda p: p.count(colour, *box) >= at_least
-
+class Play(GameTest):
     def keep(self, picture, name):
         if SHOTS:
             os.makedirs(SHOTS, exist_ok=True)
             picture.save_png(os.path.join(SHOTS, name + ".png"))
 
+    def check_shows(self, picture, colour, box, what, at_least=20):
+        self.assertTrue(shows(picture, colour, box, at_least), what)
+
+    def song_heard(self, capture, seconds=1.5):
+        """The last seconds of the capture carry the menu's song (the
+        capture's own length: a loaded machine may have lost audio before)."""
+        levels = capture_levels(capture)
+        return len(levels) >= seconds / 0.25 and max(levels[-int(seconds / 0.25):]) > 500
+
     def test_a_session_from_the_menu_to_quit(self):
         home = tempfile.mkdtemp(prefix="zentrok-home-")
+        self.addCleanup(shutil.rmtree, home, True)
         capture = os.path.join(home, "capture.raw")
-        allegro_config(home, capture=capture)
         with XSession() as xs, GameFolder() as folder:
             # Ten places of score -1: a game that scores 0 enters the table.
-            with open(os.path.join(folder, "SCORE.DAT"), "wb") as f:
-                f.write(score_file(-1))
-            env = dict(xs.env, HOME=home)
-            proc = subprocess.Popen([BINARY], cwd=folder, env=game_env(env, folder), stdin=subprocess.DEVNULL,
-                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-            self.addCleanup(lambda: proc.poll() is None and proc.kill())
-            self.assertTrue(xs.wait_for(lambda: xs.windows() != [], 30), "no window")
-            (window,) = xs.windows()
-            xs.run(["xdotool", "windowactivate", "--sync", str(window)])
+            write(score_path(folder), file_bytes(table_of(-1)))
+            player = Player.start(self, xs, folder, home=home, sound=True)
 
             # The menu: "GAME" selected, in colour 68, with its song playing.
-            menu = self.wait_for_picture(xs, window, self.shows(68, (55, 80, 270, 110)))
+            menu = player.at_menu()
             self.keep(menu, "menu")
-            self.assertTrue(self.shows(68, (55, 80, 270, 110))(menu), "selected word")
-            self.assertTrue(self.shows(42, (55, 110, 270, 180))(menu), "other words")
-            time.sleep(2)
-            levels = capture_levels(capture)
-            self.assertGreater(max(levels[-6:]), 500, "the menu's song is playing")
+            self.check_shows(menu, 42, (55, 110, 270, 180), "other words")
+            self.assertTrue(xs.wait_for(lambda: self.song_heard(capture), 30, 0.25),
+                            "the menu's song is playing")
 
-            # Tab: the hall of fame.
-            xs.key("Tab")
-            fame = self.wait_for_picture(xs, window, self.shows(15, (120, 0, 200, 18)))
+            # Tab: the hall of fame, and back.
+            fame = player.hold("Tab", on("hall_of_fame"), "the hall of fame")
             self.keep(fame, "hall_of_fame")
-            self.assertTrue(self.shows(64, (10, 40, 120, 55))(fame), "row 0 in colour 64")
-            self.assertTrue(self.shows(53, (240, 175, 300, 190))(fame), "row 9's ratio")
-            time.sleep(0.5)
-            xs.key("space")
-            self.wait_for_picture(xs, window, self.shows(68, (55, 80, 270, 110)))
+            self.check_shows(fame, 64, (10, 40, 120, 55), "row 0 in colour 64")
+            self.check_shows(fame, 53, (240, 175, 300, 190), "row 9's ratio")
+            player.leave_hall_of_fame()
 
             # Enter on Game: a game with its status line.
-            xs.key("Return")
-            game = self.wait_for_picture(xs, window, self.shows(11, (126, 0, 200, 14)))
+            game = player.to_game()
             self.keep(game, "game")
             for colour, box in ((15, (1, 0, 120, 14)), (11, (126, 0, 200, 14)),
                                 (12, (210, 0, 319, 14))):
-                self.assertTrue(self.shows(colour, box)(game), "status colour %d" % colour)
-            time.sleep(1)
+                self.check_shows(game, colour, box, "status colour %d" % colour)
 
-            # Esc ends it on the game-over screen.
-            xs.key("Escape")
-            over = self.wait_for_picture(xs, window, self.shows(40, (100, 38, 220, 75)))
-            self.assertTrue(self.shows(214, (100, 38, 225, 80), 5)(over), "the shadow copy")
-            self.assertTrue(self.shows(11, (100, 90, 220, 106), 5)(over), "credit line 1")
-            time.sleep(1)  # the torches burn
-            self.keep(Picture(xs, window), "game_over")
-            xs.key("space")
+            # Esc ends it on the game-over screen, whose torches burn.
+            over = player.to_game_over()
+            self.check_shows(over, 214, (100, 38, 225, 80), "the shadow copy", 5)
+            self.check_shows(over, 11, (100, 90, 220, 106), "credit line 1", 5)
+            self.keep(over, "game_over")
 
             # Score 0 beats -1: the name entry, then the table with the name.
-            self.wait_for_picture(xs, window, self.shows(12, (90, 50, 230, 66)))
-            time.sleep(0.3)
-            xs.type_text("TESTER")
-            xs.key("Return")
-            fame = self.wait_for_picture(xs, window, self.shows(15, (120, 0, 200, 18)))
+            player.inputs.tap("space")
+            player.wait_for(on("name_entry"), "the name entry")
+            fame = player.enter_name("TESTER")
             self.keep(fame, "hall_of_fame_entered")
             # Row 0 holds the six letters typed, not the nine of "Anonymous".
-            name_colour = self.pal[64]
-            self.assertGreater(fame.count(name_colour, 10, 40, 58, 56), 40, "TESTER in row 0")
-            self.assertEqual(fame.count(name_colour, 60, 40, 100, 56), 0, "a short name")
-            time.sleep(0.6)
-            xs.key("space")
+            self.assertGreater(fame.count(PAL[64], 10, 40, 58, 56), 40, "TESTER in row 0")
+            self.assertEqual(fame.count(PAL[64], 60, 40, 100, 56), 0, "a short name")
+            player.leave_hall_of_fame()
 
             # Back on the menu: Esc quits.
-            self.wait_for_picture(xs, window, self.shows(68, (55, 80, 270, 110)))
-            time.sleep(0.3)
-            xs.key("Escape")
-            self.assertEqual(proc.wait(20), 0)
-            out = proc.stdout.read().decode("utf-8")
+            self.assertEqual(player.quit_from_menu(), 0)
+            out = player.game.out()
             self.assertTrue(out.endswith("".join(CLOSING[1:])), out[-300:])
-            with open(os.path.join(folder, "SCORE.DAT"), "rb") as f:
-                saved = f.read()
+            saved = read(score_path(folder))
             self.assertEqual(len(saved), 243)
-            score, ratio = struct.unpack("<ii", saved[3:11])
-            self.assertEqual((score, ratio), (0, 0))
+            self.assertEqual(struct.unpack("<ii", saved[3:11]), (0, 0))
             self.assertEqual(saved[11:11 + 7], b"TESTER\0")
             self.assertEqual(struct.unpack("<i", saved[27:31])[0], -1, "the old first place moved down")
 

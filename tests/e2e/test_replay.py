@@ -1,7 +1,11 @@
 """Recording and watching with the real program: a game played with keys is
 recorded into the replays folder; --playback last shows the same pictures
 at the same frames and ends on the same score; an F1 game is marked; a
-damaged file is named with exit status 2."""
+damaged file is named with exit status 2; a recording that cannot be
+written is told over the title menu that follows the game. A game recorded
+with FluidSynth's music (gm, fm) plays back frame for frame, watched with the
+same music or with the library's synthesiser: FluidSynth draws from the C
+library's random state, the game from a state of its own."""
 
 import filecmp
 import os
@@ -12,8 +16,11 @@ import tempfile
 import time
 import unittest
 
+from game_run import Game, GameTest
+from player import Player, notice_shown, on
+from scores import file_bytes, score_path, table_of, write
 from test_failed_startup import CLOSING
-from xsession import BINARY, GameFolder, XSession, allegro_config
+from xsession import GameFolder, XSession, allegro_config
 import replay_games as rg
 
 SHOT_FRAMES = [0, 20, 40, 60, 80, 100]
@@ -22,19 +29,20 @@ SHOTS = ",".join(str(f) for f in SHOT_FRAMES)
 SHORT_GAME = [(("Right", "space"), 2.0), (("space",), 1.5), (("Left", "space"), 2.5)]
 
 
-class Replay(unittest.TestCase):
+class Replay(GameTest):
     def setUp(self):
+        super().setUp()
         self.home = tempfile.mkdtemp(prefix="zentrok-replay-")
         self.addCleanup(shutil.rmtree, self.home, True)
         allegro_config(self.home, capture=os.path.join(self.home, "capture.raw"))
 
     def record(self, xs, folder, rec, **env):
-        """The short game played and recorded, with its pictures at
-        SHOT_FRAMES kept in rec: the replay's path and its score."""
+        """The short game played and recorded, each frame's hash in the
+        recording and its pictures at SHOT_FRAMES kept in rec: the replay's
+        path and its score."""
         os.makedirs(rec)
-        with open(os.path.join(folder, "SCORE.DAT"), "wb") as f:
-            f.write(rg.score_file())
-        status = rg.play(xs, folder, self.home, SHORT_GAME, ZENTROK_REPLAY_FRAME_HASHES="1",
+        write(score_path(folder), file_bytes(table_of(-1)))
+        status = rg.play(self, xs, folder, self.home, SHORT_GAME, ZENTROK_REPLAY_FRAME_HASHES="1",
                          ZENTROK_REPLAY_SHOTS=SHOTS, ZENTROK_REPLAY_SHOT_DIR=rec, **env)
         self.assertEqual(status, 0)
         (path,) = rg.replays(self.home)
@@ -43,7 +51,7 @@ class Replay(unittest.TestCase):
     def watched_as_played(self, status, err, recorded_score, rec, play):
         """The playback showed the recorded game: every frame's picture as
         recorded (the frames' hashes), the same score, the kept pictures
-        the same bytes. Its frame count."""
+        the same bytes. Returns its frame count."""
         self.assertEqual(status, 0, err)
         self.assertNotIn("differs", err)
         self.assertNotIn("past the recording", err)
@@ -65,26 +73,25 @@ class Replay(unittest.TestCase):
             name = os.path.basename(path)
             self.assertRegex(name, r"^\d{8}-\d{6}_score-\d+_.*TESTER\.zkr$")
 
-            listed = subprocess.run([BINARY, "--list-replays"], env=rg.run_env(xs, self.home),
-                                    capture_output=True, text=True)
-            self.assertEqual(listed.returncode, 0)
-            self.assertIn(name, listed.stdout)
-            self.assertIn("TESTER", listed.stdout)
+            listed = Game(self, xs, ["--list-replays"], env=rg.run_env(xs, self.home))
+            self.assertEqual(listed.wait(), 0)
+            self.assertIn(name, listed.out())
+            self.assertIn("TESTER", listed.out())
 
             score_dat = os.path.join(self.home, "data", "zentrok", "SCORE.DAT")
             with open(score_dat, "rb") as f:
                 table_before = f.read()
             t0 = time.monotonic()
-            status, out, err = rg.watch(xs, folder, self.home, "last",
+            status, out, err = rg.watch(self, xs, folder, self.home, "last",
                                         ZENTROK_REPLAY_SHOTS=SHOTS, ZENTROK_REPLAY_SHOT_DIR=play)
             normal_seconds = time.monotonic() - t0
 
             # Space from the start: 4x speed, the same frames in less time.
             t0 = time.monotonic()
-            fast = rg.watch(xs, folder, self.home, "last", press=[(0.8, "space")])
+            fast = rg.watch(self, xs, folder, self.home, "last", press=[(0.8, "space")])
             fast_seconds = time.monotonic() - t0
             # Esc early: the playback ends with the closing screen, status 0.
-            left = rg.watch(xs, folder, self.home, "last", press=[(2.5, "Escape")])
+            left = rg.watch(self, xs, folder, self.home, "last", press=[(2.5, "Escape")])
             with open(score_dat, "rb") as f:
                 self.assertEqual(f.read(), table_before, "watching leaves the hall of fame as it was")
         frames = self.watched_as_played(status, err, recorded_score, rec, play)
@@ -105,56 +112,72 @@ class Replay(unittest.TestCase):
                     subprocess.run(["convert", os.path.join(d, "frame-%d.bmp" % f),
                                     os.path.join(keep, "replay-%s-%d.png" % (side, f))])
 
-    def test_games_with_fluidsynths_music_watched_again(self):
-        """FluidSynth draws from the C library's random state; the game's
-        draws come from its own, so a game recorded with its music plays back
-        frame for frame, watched with the same music or with the library's."""
+    def recorded_and_watched_with(self, synth):
+        """A game recorded with the music through synth, watched with the
+        same music and with the library's synthesiser (digmid)."""
         config = os.path.join(self.home, "config")
         os.makedirs(os.path.join(config, "zentrok"), exist_ok=True)
 
-        def music(synth):
+        def music(choice):
             with open(os.path.join(config, "zentrok", "zentrok.cfg"), "w") as f:
-                f.write("music_synth = %s\n" % synth)
+                f.write("music_synth = %s\n" % choice)
 
-        for synth in ("gm", "fm"):
-            with XSession() as xs, GameFolder() as folder:
-                for old in rg.replays(self.home):
-                    os.remove(old)
-                music(synth)
-                rec = os.path.join(self.home, synth + "-rec")
-                _, recorded_score = self.record(xs, folder, rec, XDG_CONFIG_HOME=config)
-                for watched_with in (synth, "digmid"):
-                    with self.subTest(recorded_with=synth, watched_with=watched_with):
-                        music(watched_with)
-                        play = os.path.join(self.home, synth + "-" + watched_with)
-                        os.makedirs(play)
-                        status, _, err = rg.watch(xs, folder, self.home, "last",
-                                                  ZENTROK_REPLAY_SHOTS=SHOTS,
-                                                  ZENTROK_REPLAY_SHOT_DIR=play,
-                                                  XDG_CONFIG_HOME=config)
-                        self.assertNotIn("music", err)  # no fallback, nothing missing
-                        self.watched_as_played(status, err, recorded_score, rec, play)
+        with XSession() as xs, GameFolder() as folder:
+            music(synth)
+            rec = os.path.join(self.home, "rec")
+            _, recorded_score = self.record(xs, folder, rec, XDG_CONFIG_HOME=config)
+            for watched_with in (synth, "digmid"):
+                with self.subTest(watched_with=watched_with):
+                    music(watched_with)
+                    play = os.path.join(self.home, "watched-" + watched_with)
+                    os.makedirs(play)
+                    status, _, err = rg.watch(self, xs, folder, self.home, "last",
+                                              ZENTROK_REPLAY_SHOTS=SHOTS,
+                                              ZENTROK_REPLAY_SHOT_DIR=play,
+                                              XDG_CONFIG_HOME=config)
+                    # The synthesiser asked for played: no fallback, no preset missing.
+                    self.assertNotIn("music_synth", err)
+                    self.assertNotIn("FluidSynth", err)
+                    self.watched_as_played(status, err, recorded_score, rec, play)
+
+    def test_a_game_with_general_midi_music_watched_again(self):
+        self.recorded_and_watched_with("gm")
+
+    def test_a_game_with_fm_music_watched_again(self):
+        self.recorded_and_watched_with("fm")
 
     def test_an_f1_game_is_marked(self):
         with XSession() as xs, GameFolder() as folder:
-            with open(os.path.join(folder, "SCORE.DAT"), "wb") as f:
-                f.write(rg.score_file())
-            self.assertEqual(rg.play(xs, folder, self.home, rg.GAMES["immortal"]), 0)
+            write(score_path(folder), file_bytes(table_of(-1)))
+            self.assertEqual(rg.play(self, xs, folder, self.home, rg.GAMES["immortal"]), 0)
             (path,) = rg.replays(self.home)
             self.assertTrue(path.endswith("_F1.zkr"), path)
-            listed = subprocess.run([BINARY, "--list-replays"], env=rg.run_env(xs, self.home),
-                                    capture_output=True, text=True)
-            self.assertIn("[F1]", listed.stdout)
+            listed = Game(self, xs, ["--list-replays"], env=rg.run_env(xs, self.home))
+            self.assertEqual(listed.wait(), 0)
+            self.assertIn("[F1]", listed.out())
+
+    def test_a_recording_that_cannot_be_written_is_told_over_the_menu(self):
+        with XSession() as xs, GameFolder() as folder:
+            write(score_path(folder), file_bytes(table_of(0)))  # a score of 0 enters no place
+            with open(os.path.join(folder, "replays"), "w") as f:
+                f.write("a file where the replays' folder should be")
+            player = Player.start(self, xs, folder)
+            self.assertFalse(notice_shown(player.at_menu()))
+            player.to_game_over()
+            player.inputs.tap(player.inputs.any)
+            player.wait_for(on("menu"), "the menu after the game")
+            player.wait_for(notice_shown, "the notice over the menu")
+            self.assertIn("could not write the replay", player.game.err())
+            self.assertEqual(player.quit_from_menu(), 0)
 
     def test_a_damaged_file_is_named(self):
         bad = os.path.join(self.home, "bad.zkr")
         with open(bad, "wb") as f:
             f.write(b"GIF89a not a replay")
-        r = subprocess.run([BINARY, "--playback", bad], capture_output=True, text=True,
-                           env=dict(os.environ, HOME=self.home), timeout=30)
-        self.assertEqual(r.returncode, 2)
-        self.assertIn("bad.zkr: not a Zentrok replay", r.stderr)
-        self.assertEqual(r.stdout, "")
+        game = Game(self, None, ["--playback", bad], env=dict(os.environ, HOME=self.home))
+        self.assertEqual(game.wait(), 2)
+        self.assertIn("bad.zkr: not a Zentrok replay", game.err())
+        self.assertEqual(game.out(), "")
 
 
 if __name__ == "__main__":

@@ -1,15 +1,16 @@
 """Score files that cannot be saved the usual way: a folder that refuses new
 files (555) around a writable file (666) gets the file rewritten in place; a
 read-only file is left as it is and the player is told, on the hall-of-fame
-screen and on the console; a temporary file of a killed save is removed at
+screen, over the title menu that follows and on the console; a temporary file of a killed save is removed at
 the next start and nothing else is. SCORE.DAT is checked byte for byte."""
 
 import os
-import tempfile
 import unittest
 
-from scores import PAL, Player, file_bytes, insert, read, score_path, table_of
-from xsession import GameFolder, Picture, XSession
+from game_run import GameTest
+from player import PAL, Player, notice_shown
+from scores import file_bytes, insert, read, score_path, table_of, write
+from xsession import GameFolder, XSession
 
 START = table_of(-1)
 SHOTS = os.environ.get("ZENTROK_SCREENSHOTS")
@@ -39,59 +40,59 @@ class WritableAgain(GameFolder):
         return super().__exit__(*exc)
 
 
-class ScoreFileProblems(unittest.TestCase):
+class ScoreFileProblems(GameTest):
     def prepare(self, folder, file_mode, folder_mode):
-        with open(score_path(folder), "wb") as f:
-            f.write(file_bytes(START))
+        write(score_path(folder), file_bytes(START))
         os.chmod(score_path(folder), file_mode)
         os.chmod(folder, folder_mode)
 
-    def enter(self, xs, folder, name):
-        player = Player(self, xs, folder, argv_prefix=AS_PLAYER)
+    def enter(self, xs, folder, name, told_over_the_menu=False):
+        player = Player.start(self, xs, folder, argv_prefix=AS_PLAYER)
         player.to_name_entry()
-        player.enter_name(name)
-        picture = Picture(xs, player.window)
+        picture = player.enter_name(name)
         if SHOTS:
             os.makedirs(SHOTS, exist_ok=True)
             picture.save_png(os.path.join(SHOTS, "hall_of_fame_%s.png" % name))
-        self.assertEqual(player.leave_hall_of_fame_and_quit(), 0)
+        player.leave_hall_of_fame()
+        if told_over_the_menu:
+            player.wait_for(notice_shown, "the notice over the menu")
+        self.assertEqual(player.quit_from_menu(), 0)
         return player, picture
 
     def test_a_folder_that_refuses_new_files_gets_the_file_rewritten_in_place(self):
         with XSession() as xs, WritableAgain() as folder:
             self.prepare(folder, 0o666, 0o555)
             before = sorted(os.listdir(folder))
+            # (The menu after it tells of the replay, which this folder refuses too.)
             player, picture = self.enter(xs, folder, "OK")
             self.assertEqual(read(score_path(folder)), file_bytes(insert(START, b"OK", 0)))
             self.assertEqual(sorted(os.listdir(folder)), before, "no file made beside it")
             self.assertLess(problem_line_pixels(picture), 5)
-            self.assertNotIn("Scores not saved", player.out)
+            self.assertNotIn("Scores not saved", player.game.out())
 
     def test_a_read_only_file_is_kept_and_the_player_told(self):
         with XSession() as xs, WritableAgain() as folder:
             self.prepare(folder, 0o444, 0o777)
-            player, picture = self.enter(xs, folder, "RO")
+            player, picture = self.enter(xs, folder, "RO", True)
             self.assertEqual(read(score_path(folder)), file_bytes(START))
             self.assertGreater(problem_line_pixels(picture), 40, "the line at the bottom")
             # Below the closing screen, in light red, then the console's grey.
-            self.assertTrue(player.out.endswith("\x1b[0;91;40m" + NOT_SAVED + "\r\n\x1b[0;37;40m"),
-                            player.out[-200:])
+            out = player.game.out()
+            self.assertTrue(out.endswith("\x1b[0;91;40m" + NOT_SAVED + "\r\n\x1b[0;37;40m"),
+                            out[-200:])
 
     def test_a_killed_saves_temporary_file_is_removed_at_the_next_start(self):
         with XSession() as xs, GameFolder() as folder:
-            with open(score_path(folder), "wb") as f:
-                f.write(file_bytes(START))
+            write(score_path(folder), file_bytes(START))
             stale = "SCORE.DAT.saving-Ab12Cd"
             others = ["SCORE.DAT.saving-short", "SCORE.DAT.bak", "SCORE.DAT.Ab12Cd",
                       "OTHER.DAT.saving-Ab12Cd"]
             for name in [stale] + others:
-                with open(os.path.join(folder, name), "wb") as f:
-                    f.write(file_bytes(START)[:100])
+                write(os.path.join(folder, name), file_bytes(START)[:100])
             before = set(os.listdir(folder))
-            player = Player(self, xs, folder)
+            player = Player.start(self, xs, folder)
             self.assertNotIn(stale, os.listdir(folder), "removed at start-up")
-            player.key("Escape")
-            self.assertEqual(player.finish(), 0)
+            self.assertEqual(player.quit_from_menu(), 0)
             self.assertEqual(set(os.listdir(folder)), (before - {stale}) | {"SCORE.DAT.lock"})
             for name in others:
                 self.assertEqual(read(os.path.join(folder, name)), file_bytes(START)[:100])

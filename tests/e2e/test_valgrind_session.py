@@ -7,7 +7,9 @@ import os
 import re
 import unittest
 
-from scores import Player, file_bytes, insert, read, score_path, table_of
+from game_run import GameTest
+from player import Player
+from scores import file_bytes, insert, read, score_path, table_of, write
 from test_loading_log import VALGRIND
 from xsession import GameFolder, XSession
 
@@ -15,25 +17,26 @@ START = table_of(-1)
 SUMMARY = os.environ.get("ZENTROK_VALGRIND_LOG")  # keep valgrind's report here when set
 
 
-class ValgrindSession(unittest.TestCase):
+class ValgrindSession(GameTest):
     def test_a_whole_session_has_no_error_and_no_leak(self):
         with XSession() as xs, GameFolder() as folder:
-            with open(score_path(folder), "wb") as f:
-                f.write(file_bytes(START))
+            write(score_path(folder), file_bytes(START))
             # Without -q, for the summaries.
             argv = [a for a in VALGRIND if a != "-q"]
-            player = Player(self, xs, folder, argv_prefix=argv)
+            player = Player.start(self, xs, folder, argv_prefix=argv)
             player.to_name_entry()
             player.enter_name("VG")
-            self.assertEqual(player.leave_hall_of_fame_and_quit(), 0, player.err[-3000:])
+            status = player.leave_hall_of_fame_and_quit()
+            err = player.game.err()
+            self.assertEqual(status, 0, err[-3000:])
             # Every process valgrind followed: no error, nothing definitely lost.
-            summaries = re.findall(r"ERROR SUMMARY: (\d+) errors", player.err)
-            self.assertTrue(summaries and set(summaries) == {"0"}, player.err[-3000:])
-            lost = re.findall(r"definitely lost: ([\d,]+) bytes", player.err)
-            self.assertTrue(lost and set(lost) == {"0"}, player.err[-3000:])
+            summaries = re.findall(r"ERROR SUMMARY: (\d+) errors", err)
+            self.assertTrue(summaries and set(summaries) == {"0"}, err[-3000:])
+            lost = re.findall(r"definitely lost: ([\d,]+) bytes", err)
+            self.assertTrue(lost and set(lost) == {"0"}, err[-3000:])
             if SUMMARY:
                 with open(SUMMARY, "w") as f:
-                    f.write(player.err)
+                    f.write(err)
             self.assertEqual(read(score_path(folder)), file_bytes(insert(START, b"VG", 0)))
 
 

@@ -15,17 +15,30 @@ DATA_DIR = os.environ.get("ZENTROK_DATA_DIR", "")
 class XSession:
     """Xvfb on a free display, openbox on it; env gives DISPLAY. The server
     never resets: by default Xvfb resets when its last client leaves, and a
-    game started during that reset is refused ("cannot open display")."""
+    game started during that reset is refused ("cannot open display").
 
-    def __init__(self, size="1024x768x24", window_manager=True):
+    The keyboard does not repeat unless asked (autorepeat=True): a key held
+    until the screen shows its effect is one press however long that takes,
+    as on a keyboard whose repeat is off. The repeat is the subject of the
+    tests that turn it on.
+
+    When the session ends by an exception, a last screenshot of the whole
+    display is kept in last_screenshot (None otherwise), for the evidence of
+    a failed test."""
+
+    def __init__(self, size="1024x768x24", window_manager=True, autorepeat=False, server_args=()):
         self.size = size
         self.window_manager = window_manager
+        self.autorepeat = autorepeat
+        self.server_args = list(server_args)  # more options for Xvfb (the benchmarks')
         self.procs = []
+        self.last_screenshot = None
 
     def __enter__(self):
         r, w = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", self.size, "-nolisten", "tcp", "-noreset"],
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", self.size, "-nolisten", "tcp", "-noreset"]
+            + ([] if self.autorepeat else ["-r"]) + self.server_args,
             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         self.procs.append(xvfb)
@@ -42,10 +55,19 @@ class XSession:
             wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.procs.append(wm)
-            self.wait_for(lambda: self.run(["wmctrl", "-m"]).returncode == 0, 10)
+            if not self.wait_for(lambda: self.run(["wmctrl", "-m"]).returncode == 0, 60):
+                raise RuntimeError("the window manager did not start on " + self.display)
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, exc_type, *exc):
+        if exc_type is not None:
+            try:
+                fd, path = tempfile.mkstemp(prefix="zentrok-last-screen-", suffix=".png")
+                os.close(fd)
+                self.screenshot(path)
+                self.last_screenshot = path
+            except (OSError, subprocess.SubprocessError):
+                pass
         for p in reversed(self.procs):
             p.terminate()
             try:
@@ -65,7 +87,9 @@ class XSession:
             time.sleep(step)
         return False
 
-    def windows(self, name="^Zentrok$"):
+    def windows(self, name="^Zentrok( - .*)?$"):
+        """The game's visible windows (its title, or during a playback
+        "Zentrok - replay: ...")."""
         out = self.run(["xdotool", "search", "--onlyvisible", "--name", name]).stdout.split()
         return [int(w) for w in out]
 
@@ -74,16 +98,27 @@ class XSession:
         values = dict(line.split("=", 1) for line in out.split())
         return int(values["WIDTH"]), int(values["HEIGHT"])
 
-    def key(self, keysym, hold=0.12):
-        """A key pressed and held as a person holds it: the screens that read
-        the key states once a frame see it."""
-        self.run(["xdotool", "keydown", keysym])
-        time.sleep(hold)
-        self.run(["xdotool", "keyup", keysym])
+    def key_down(self, *keysyms):
+        for k in keysyms:
+            self.run(["xdotool", "keydown", k])
 
-    def type_text(self, text, gap=0.08):
+    def key_up(self, *keysyms):
+        for k in reversed(keysyms):
+            self.run(["xdotool", "keyup", k])
+
+    def key(self, keysym, hold=0.12):
+        """A key pressed and let go, for a screen that reads the key buffer
+        (its press is kept there however short it is). A screen that reads
+        the key states once a frame needs the key held until it shows the
+        effect: player.Player.hold."""
+        self.key_down(keysym)
+        time.sleep(hold)
+        self.key_up(keysym)
+
+    def type_text(self, text, gap=0.05):
+        """Characters for a screen that reads the key buffer."""
         for ch in text:
-            self.key(ch if ch.isalnum() else {"%": "percent", " ": "space"}[ch])
+            self.key(ch if ch.isalnum() else {"%": "percent", " ": "space"}[ch], hold=0.03)
             time.sleep(gap)
 
     def screenshot(self, path):

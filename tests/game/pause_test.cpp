@@ -8,6 +8,8 @@
 
 #include "game_fixture.h"
 #include "platform/internal/input/keyboard_rules.h"
+#include "platform/internal/input/pad_input.h"
+#include "platform/screen_tag.h"
 #include "platform/settings/settings.h"
 #include "platform/time/game_pause.h"
 #include "scripted_player.h"
@@ -59,20 +61,36 @@ void tap(int scancode, int ascii)
     harness::key_down(scancode, ascii);
     harness::key_up(scancode);
 }
+
+void pad_tap(PadButton b)
+{
+    pad_button(0, b, true);
+    pad_button(0, b, false);
+}
+
+// Ways to pause a game and to go on from the pause.
+struct PauseKeys {
+    const char* what;
+    std::function<void()> pause, resume;
+};
+const PauseKeys kPauseWays[] = {
+    {"P, then Pause", [] { tap(KEY_P, 'p'); }, [] { tap(KEY_PAUSE, 0); }},
+    {"the pad's Start, twice", [] { pad_tap(PadButton::start); },
+     [] { pad_tap(PadButton::start); }},
+};
 }  // namespace
 
 TEST_F(PauseTest, APausedAndResumedGameGoesOnFrameForFrameAsOneNeverPaused)
 {
     const harness::GameRecord plain = play(-1, nullptr);
-
-    long paused_at = -1;
-    long resumed_at = -1;
-    std::vector<bool> held_while_paused;
-    int ticks_at_pause = -1;
-    bool ticks_moved = false;
-    const harness::GameRecord paused = play(
-        kPauseFrame, [] { tap(KEY_P, 'p'); },
-        [&](long now) {
+    for (const PauseKeys& way : kPauseWays) {
+        SCOPED_TRACE(way.what);
+        long paused_at = -1;
+        long resumed_at = -1;
+        std::vector<bool> held_while_paused;
+        int ticks_at_pause = -1;
+        bool ticks_moved = false;
+        const harness::GameRecord paused = play(kPauseFrame, way.pause, [&](long now) {
             if (!game_paused()) return;
             if (paused_at < 0) {
                 paused_at = now;
@@ -81,34 +99,36 @@ TEST_F(PauseTest, APausedAndResumedGameGoesOnFrameForFrameAsOneNeverPaused)
             held_while_paused.push_back(harness::ticks_held() && harness::song_paused());
             if (tick_count != ticks_at_pause) ticks_moved = true;
             if (now == paused_at + kPauseTicks) {
-                tap(KEY_PAUSE, 0);
+                way.resume();
                 resumed_at = now;
             }
         });
 
-    ASSERT_EQ(plain.frames.size(), size_t(kFrames));
-    ASSERT_EQ(paused.frames.size(), size_t(kFrames));
-    EXPECT_EQ(hashes(paused), hashes(plain));
-    for (int f = 0; f < kFrames; ++f) {
-        ASSERT_EQ(paused.frames[f].draws, plain.frames[f].draws) << f;
-        const harness::GameState& a = paused.frames[f].state;
-        const harness::GameState& b = plain.frames[f].state;
-        ASSERT_EQ(
-            std::make_tuple(a.score, a.lives, a.kills, a.base_x, a.rocket_y, a.alien_x, a.alien_y),
-            std::make_tuple(b.score, b.lives, b.kills, b.base_x, b.rocket_y, b.alien_x, b.alien_y))
-            << f;
+        ASSERT_EQ(plain.frames.size(), size_t(kFrames));
+        ASSERT_EQ(paused.frames.size(), size_t(kFrames));
+        EXPECT_EQ(hashes(paused), hashes(plain));
+        for (int f = 0; f < kFrames; ++f) {
+            ASSERT_EQ(paused.frames[f].draws, plain.frames[f].draws) << f;
+            const harness::GameState& a = paused.frames[f].state;
+            const harness::GameState& b = plain.frames[f].state;
+            ASSERT_EQ(std::make_tuple(a.score, a.lives, a.kills, a.base_x, a.rocket_y, a.alien_x,
+                                      a.alien_y),
+                      std::make_tuple(b.score, b.lives, b.kills, b.base_x, b.rocket_y, b.alien_x,
+                                      b.alien_y))
+                << f;
+        }
+        // The pause lasted while it was asked to, with the clock and the song
+        // held all along, and the frames after it came that much later.
+        ASSERT_GE(paused_at, 0);
+        EXPECT_EQ(resumed_at, paused_at + kPauseTicks);
+        EXPECT_FALSE(ticks_moved);
+        EXPECT_EQ(std::count(held_while_paused.begin(), held_while_paused.end(), false), 0);
+        EXPECT_FALSE(harness::ticks_held());
+        EXPECT_FALSE(harness::song_paused());
+        EXPECT_EQ(paused.frames[kPauseFrame].time, plain.frames[kPauseFrame].time);
+        EXPECT_GE(paused.frames[kPauseFrame + 1].time - plain.frames[kPauseFrame + 1].time,
+                  kPauseTicks);
     }
-    // The pause lasted while it was asked to, with the clock and the song
-    // held all along, and the frames after it came that much later.
-    ASSERT_GE(paused_at, 0);
-    EXPECT_EQ(resumed_at, paused_at + kPauseTicks);
-    EXPECT_FALSE(ticks_moved);
-    EXPECT_EQ(std::count(held_while_paused.begin(), held_while_paused.end(), false), 0);
-    EXPECT_FALSE(harness::ticks_held());
-    EXPECT_FALSE(harness::song_paused());
-    EXPECT_EQ(paused.frames[kPauseFrame].time, plain.frames[kPauseFrame].time);
-    EXPECT_GE(paused.frames[kPauseFrame + 1].time - plain.frames[kPauseFrame + 1].time,
-              kPauseTicks);
 }
 
 TEST_F(PauseTest, ThePictureStaysDimmedWithPausedInTheMiddle)
@@ -224,4 +244,90 @@ TEST_F(PauseTest, QuittingWhilePausedPutsTheClockTheSongAndThePictureBack)
     EXPECT_FALSE(harness::song_paused());
     for (int y = 0; y < 200; ++y)
         ASSERT_EQ(std::memcmp(&frame[y * 320], screen->line[y], 320), 0) << "row " << y;
+}
+
+TEST_F(PauseTest, TheOptionsOpenedFromAPauseGiveItBackAndTheGameGoesOnAsOneNeverPaused)
+{
+    const harness::GameRecord plain = play(-1, nullptr);
+    // O, F10, and the pad's north button open them.
+    const std::function<void()> ways[] = {
+        [] { tap(KEY_O, 'o'); },
+        [] { tap(KEY_F10, 0); },
+        [] {
+            pad_button(0, PadButton::north, true);
+            pad_button(0, PadButton::north, false);
+        },
+    };
+    for (const auto& open : ways) {
+        SCOPED_TRACE(&open - ways);
+
+        auto copy = [](std::vector<uint8_t>& to) {
+            to.resize(320 * 200);
+            for (int y = 0; y < 200; ++y) std::memcpy(&to[y * 320], screen->line[y], 320);
+        };
+        std::vector<uint8_t> paused_picture, after_options;
+        int step = 0;
+        long back_at = 0;
+        bool paused_after_options = false;
+        const harness::GameRecord r = play(
+            kPauseFrame, [] { tap(KEY_P, 'p'); },
+            [&](long now) {
+                if (step == 0 && game_paused()) {
+                    copy(paused_picture);
+                    open();
+                    step = 1;
+                } else if (step == 1 && current_screen() == Screen::options &&
+                           harness::keys_waiting() == 0) {
+                    tap(KEY_ESC, 27);  // leaves the options, and must not end the pause
+                    step = 2;
+                } else if (step == 2 && current_screen() == Screen::game) {
+                    back_at = now;
+                    step = 3;
+                } else if (step == 3 && now == back_at + 100) {
+                    paused_after_options = game_paused() && harness::ticks_held();
+                    copy(after_options);
+                    tap(KEY_P, 'p');
+                    step = 4;
+                }
+            });
+        ASSERT_EQ(step, 4);
+        EXPECT_TRUE(paused_after_options);
+        EXPECT_EQ(after_options, paused_picture) << "the paused picture came back";
+        EXPECT_EQ(hashes(r), hashes(plain));
+        // The options faded the pause out and in again.
+        ASSERT_EQ(harness::fades.size(), 6u);  // the game's own two, then out, in, out, in
+        for (size_t i = 2; i < 6; ++i) EXPECT_EQ(harness::fades[i].in, i % 2 == 1) << i;
+    }
+}
+
+TEST_F(PauseTest, AWindowOpenedAnewPausesOnlyWhenTheFocusItLostDoesNotComeBack)
+{
+    long paused_ticks = 0;
+    auto count = [&](long) {
+        if (game_paused() && ++paused_ticks == 100) tap(KEY_P, 'p');
+    };
+    // A fullscreen toggle: the window is unmapped and mapped again, and the
+    // focus goes and comes back on the way.
+    const harness::GameRecord toggled = play(
+        50,
+        [] {
+            pause_window_reopening(true);
+            pause_focus_lost();
+            pause_focus_gained();
+            pause_window_reopening(false);
+        },
+        count);
+    EXPECT_EQ(paused_ticks, 0);
+    EXPECT_EQ(toggled.frames.size(), size_t(kFrames));
+
+    // The focus did not come back: it went elsewhere, and that pauses.
+    play(
+        50,
+        [] {
+            pause_window_reopening(true);
+            pause_focus_lost();
+            pause_window_reopening(false);
+        },
+        count);
+    EXPECT_GE(paused_ticks, 100);
 }

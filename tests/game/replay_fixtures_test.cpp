@@ -67,6 +67,7 @@ TEST_P(ReplayFixture, PlaysBackFrameForFrame)
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReplayFixture,
                          ::testing::Values("sweep_and_fire", "left_corner", "song_changes",
-                                           "immortal"));
+                                           "immortal"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

@@ -175,6 +175,12 @@ void wake_waiting_loop() {}
 
 bool backend_has_window() { return window; }
 
+void backend_shown_palette(RGB* out) { get_palette(out); }
+
+std::string backend_pad_name() { return ""; }
+
+int backend_console_key() { return 0; }
+
 void backend_wait_begin(int ticks)
 {
     if (on_wait) on_wait(ticks);

@@ -192,11 +192,31 @@ TEST_F(GifHostile, ZeroLengthSubBlockInsideTheData)
 TEST_F(GifHostile, ArbitraryBytesAfterAValidStart)
 {
     // Pseudo-random tails after a small_screen, and a valid file with bytes
-    // flipped: each must load or fail without harm.
+    // flipped. Each loads or fails without harm (the sanitized tree sees the
+    // harm), and outside a sanitizer too the result is sound: null when the
+    // file does not start "GIF" or its logical screen has no pixels, else
+    // null or a bitmap the size of that screen, the same either way each
+    // time. (The pixels of codes that the data never defined may differ:
+    // they are what earlier images left in the decoder's table.)
     uint32_t state = 12345;
     auto next = [&] {
         state = state * 1103515245u + 12345u;
         return uint8_t(state >> 16);
+    };
+    int bitmaps = 0;
+    auto check = [&](const BYTES& bytes) {
+        OWNED_BITMAP first = load(bytes);
+        ASSERT_EQ(first == nullptr, load(bytes) == nullptr);
+        const int w = bytes[6] | bytes[7] << 8, h = bytes[8] | bytes[9] << 8;
+        const bool gif = bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F';
+        if (!gif || w == 0 || h == 0) {
+            EXPECT_EQ(first, nullptr) << "not a GIF, or a screen without pixels";
+            return;
+        }
+        if (!first) return;
+        ++bitmaps;
+        EXPECT_EQ(first->w, w);
+        EXPECT_EQ(first->h, h);
     };
     std::vector<int> pixels;
     for (int i = 0; i < 200; ++i) pixels.push_back(i % 4);
@@ -211,11 +231,11 @@ TEST_F(GifHostile, ArbitraryBytesAfterAValidStart)
         const int n = next() % 200;
         for (int i = 0; i < n; ++i)
             bytes.push_back(round % 3 == 0 ? uint8_t(0x2C + next() % 2) : next());
-        load(bytes);
+        check(bytes);
         BYTES flipped = valid;
         for (int i = 0; i < 1 + round % 5; ++i)
             flipped[size_t(next()) % flipped.size()] ^= uint8_t(1 << (next() % 8));
-        load(flipped);
+        check(flipped);
     }
-    SUCCEED();
+    EXPECT_GT(bitmaps, 100) << "most of these files still give a picture";
 }

@@ -59,3 +59,36 @@ TEST_F(ConsoleCapture, ClearScreenErasesAndHomes)
     clrscr();
     EXPECT_EQ(out, "\x1b[2J\x1b[H");
 }
+
+// Text from outside reaches a terminal with no byte that could start or be
+// part of a control sequence; what a person can read stays readable.
+TEST(Printable, EscapesEveryControlAndStrayByte)
+{
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"Anonymous", "Anonymous"},
+        {"jos\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "jos\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},  // a title change
+        {"\x1b[2J\x1b[H", "\\x1b[2J\\x1b[H"},        // a clear screen
+        {std::string("A\x01"
+                     "B",
+                     3),
+         "A\\x01B"},  // Ctrl+A typed in name entry
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"tab\there\nnew\rline\x7f", "tab\\x09here\\x0anew\\x0dline\\x7f"},
+        {"\xc2\x9b"
+         "31m",
+         "\\xc2\\x9b31m"},  // CSI as a UTF-8 C1 control
+        {"\x9b"
+         "31m",
+         "\\x9b31m"},                         // CSI as an 8-bit byte
+        {"jos\xe9", "jos\\xe9"},              // Latin-1
+        {"\xc0\xaf", "\\xc0\\xaf"},           // an overlong '/'
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
+        {"\xe2\x82", "\\xe2\\x82"},           // cut short
+        {"\xc2\xa0nbsp", "\xc2\xa0nbsp"},     // the first printable above C1
+    };
+    for (const Case& c : cases) EXPECT_EQ(printable(c.in), c.out) << c.out;
+}

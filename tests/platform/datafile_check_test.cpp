@@ -1,6 +1,7 @@
 // The layout check that stands before the game library's datafile lookup:
-// the game's own datafile passes, every lie about a size or a name's length
-// is turned away, and a lookup into such a file fails instead of crashing.
+// the game's own datafile passes, also with its objects compressed one by
+// one, every lie about a size or a name's length is turned away, and a
+// lookup into such a file fails instead of crashing.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -13,8 +14,13 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+#include <cstring>
+
+#include "loaders/gif_loader.h"
 #include "platform/allegro312.h"
 #include "platform/files/datafile_check.h"
+#include "shell/catalogue_names.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;
@@ -72,7 +78,11 @@ TEST(DatafileCheck, LiesAboutSizesAreTurnedAway)
         {"a negative size", datafile(4, "Name", 0x80000010, 3, 3), false},
         {"a size of -16", datafile(4, "Name", uint32_t(-16), 3, 3), false},
         {"a size past the end", datafile(4, "Name", 4, 4, 3), false},
-        {"an object packed on its own", datafile(4, "Name", 3, uint32_t(-9), 3), false},
+        {"an object packed on its own (dat -c1)", datafile(4, "Name", 3, uint32_t(-9), 3), true},
+        {"one to unpack to 64 MiB", datafile(4, "Name", 3, uint32_t(-(64 << 20)), 3), true},
+        {"one to unpack past 64 MiB", datafile(4, "Name", 3, uint32_t(-(64 << 20) - 1), 3), false},
+        {"one to unpack to 2 GiB", datafile(4, "Name", 3, 0x80000000u, 3), false},
+        {"a packed one past the end", datafile(4, "Name", 4, uint32_t(-9), 3), false},
         {"an unpacked size above the stored one", datafile(4, "Name", 3, 300, 3), false},
         {"a cut object", cut, false},
         {"no magic", no_magic, false},
@@ -111,4 +121,70 @@ TEST(DatafileCheck, TheGamesDatafilePassesAndAHostileOneIsNotLookedUp)
     EXPECT_EQ(load_wav((std::string(path) + "#Posuv").c_str()), nullptr);
     EXPECT_EQ(load_midi((std::string(path) + "#Music1").c_str()), nullptr);
     unlink(path);
+}
+
+// The game's datafile as the dat tool writes it with -c1, each object
+// compressed on its own: the check lets it through, and every image, sample
+// and song the game loads from it is the one it loads from the plain file
+// (the library hands such an object back with bytes after its end, which
+// the loaders, reading by their formats' own lengths, never take).
+TEST(DatafileCheck, ObjectsCompressedOneByOneLoadAsThePlainOnes)
+{
+    allegro_init();
+    set_uformat(U_ASCII);
+    char folder[] = "/tmp/zentrok-per-object-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string per_object = std::string(folder) + "/ZENTROK.DAT";
+    {
+        const Bytes game = read_all(ZENTROK_DATA_DIR "/ZENTROK.DAT");
+        std::ofstream(per_object, std::ios::binary)
+            .write(reinterpret_cast<const char*>(game.data()), std::streamsize(game.size()));
+    }
+    ASSERT_EQ(std::system(("dat -c1 '" + per_object + "' > /dev/null").c_str()), 0);
+    const Bytes packed_bytes = read_all(per_object);
+    ASSERT_EQ(std::string(packed_bytes.begin(), packed_bytes.begin() + 8), "slh.ALL.")
+        << "a datafile not compressed as a whole";
+    EXPECT_TRUE(datafile_file_ok(per_object.c_str()));
+    const std::string plain = ZENTROK_DATA_DIR "/ZENTROK.DAT#";
+    const std::string packed = per_object + "#";
+    for (const char* name : kImageObjects) {
+        PALETTE pal_a = {}, pal_b = {};
+        BITMAP* a = read_gif_bitmap((plain + name).c_str(), pal_a);
+        BITMAP* b = read_gif_bitmap((packed + name).c_str(), pal_b);
+        ASSERT_TRUE(a && b) << name;
+        ASSERT_EQ(a->w, b->w);
+        ASSERT_EQ(a->h, b->h);
+        for (int y = 0; y < a->h; ++y)
+            ASSERT_EQ(std::memcmp(a->line[y], b->line[y], size_t(a->w)), 0) << name << " row " << y;
+        EXPECT_EQ(std::memcmp(pal_a, pal_b, sizeof pal_a), 0) << name;
+        destroy_bitmap(a);
+        destroy_bitmap(b);
+    }
+    for (const char* name : kSampleObjects) {
+        SAMPLE* a = load_wav((plain + name).c_str());
+        SAMPLE* b = load_wav((packed + name).c_str());
+        ASSERT_TRUE(a && b) << name;
+        EXPECT_EQ(a->len, b->len) << name;
+        EXPECT_EQ(a->freq, b->freq) << name;
+        EXPECT_EQ(std::memcmp(a->data, b->data, a->len * unsigned(a->bits / 8)), 0) << name;
+        destroy_sample(a);
+        destroy_sample(b);
+    }
+    for (const char* name : kSongObjects) {
+        MIDI* a = load_midi((plain + name).c_str());
+        MIDI* b = load_midi((packed + name).c_str());
+        ASSERT_TRUE(a && b) << name;
+        EXPECT_EQ(a->divisions, b->divisions);
+        for (int t = 0; t < MIDI_TRACKS; ++t) {
+            ASSERT_EQ(a->track[t].len, b->track[t].len) << name << " track " << t;
+            if (a->track[t].len) {
+                EXPECT_EQ(std::memcmp(a->track[t].data, b->track[t].data, size_t(a->track[t].len)),
+                          0);
+            }
+        }
+        destroy_midi(a);
+        destroy_midi(b);
+    }
+    unlink(per_object.c_str());
+    rmdir(folder);
 }

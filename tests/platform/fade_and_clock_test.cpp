@@ -1,6 +1,7 @@
 // The fades' pacing and end palette, the frame timer's clock against
 // CLOCK_MONOTONIC, and the deadline sleep with its early wake.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <thread>
 #include <vector>
@@ -157,6 +158,40 @@ TEST(DeadlineSleep, AWakeFromAnotherThreadEndsItEarly)
     wake_sleeper();
     EXPECT_TRUE(sleep_until_ns(monotonic_ns() + 20LL * 1000000000));
     EXPECT_FALSE(sleep_until_ns(monotonic_ns() + 1000000));
+}
+
+TEST(DeadlineSleep, ADescriptorWithSomethingToReadEndsItAndNothingElseDoes)
+{
+    sleeper_install();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    // Nothing to read: the deadline ends it, never earlier.
+    int64_t due = monotonic_ns() + 5 * 1000000;
+    EXPECT_EQ(sleep_until_ns_or_readable(due, fds[0]), SleepEnd::deadline);
+    EXPECT_GE(monotonic_ns(), due);
+    // Written to from another thread during the sleep: it ends then, said so.
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_EQ(write(fds[1], "x", 1), 1);
+    });
+    int64_t t0 = monotonic_ns();
+    EXPECT_EQ(sleep_until_ns_or_readable(t0 + 20LL * 1000000000, fds[0]), SleepEnd::readable);
+    EXPECT_LT(monotonic_ns() - t0, 10LL * 1000000000);
+    writer.join();
+    // Still unread: the next sleep ends at once; a pending wake comes first.
+    EXPECT_EQ(sleep_until_ns_or_readable(monotonic_ns() + 20LL * 1000000000, fds[0]),
+              SleepEnd::readable);
+    wake_sleeper();
+    EXPECT_EQ(sleep_until_ns_or_readable(monotonic_ns() + 20LL * 1000000000, fds[0]),
+              SleepEnd::woken);
+    // A connection that went away (the other end closed) ends it too: a
+    // sleep on a dead display must not last to its deadline.
+    char c;
+    ASSERT_EQ(read(fds[0], &c, 1), 1);
+    close(fds[1]);
+    EXPECT_EQ(sleep_until_ns_or_readable(monotonic_ns() + 20LL * 1000000000, fds[0]),
+              SleepEnd::readable);
+    close(fds[0]);
 }
 
 TEST(TickClock, AFastReplayCountsFourTicksForEachAndGoesOnFromWhereItWas)

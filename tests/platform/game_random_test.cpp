@@ -100,20 +100,26 @@ TEST(GameRandom, OtherCallersOfTheLibraryCannotMoveIt)
     // A sound server's client or a synthesiser drawing and reseeding from
     // another thread while the game draws.
     std::atomic<bool> done{false};
-    std::atomic<long> foreign{0};
+    std::atomic<long> rounds{0};
     std::thread other([&] {
         for (unsigned n = 0; !done; ++n) {
             ::srand(n);
             (::srandom)(n * 7 + 1);
-            foreign += ::rand() + (::random)();
+            (void)(::rand() + (::random)());
+            ++rounds;
         }
     });
     game_srandom(1);
     std::vector<long> game;
-    for (int i = 0; i < 200000; ++i) game.push_back(game_random());
+    // The other thread draws and reseeds between every thousand of the
+    // game's draws, however the machine schedules the two.
+    for (int i = 0; i < 200000; ++i) {
+        if (i % 1000 == 0)
+            for (long seen = rounds.load(); rounds.load() == seen;) std::this_thread::yield();
+        game.push_back(game_random());
+    }
     done = true;
     other.join();
-    EXPECT_GT(foreign.load(), 0);
     EXPECT_EQ(game, harness::random_sequence(0, 200000));
 }
 

@@ -20,13 +20,20 @@ const Row kTable[] = {
     {PadButton::dpad_up, Screen::title_menu, KEY_UP, 0},
     {PadButton::dpad_down, Screen::game, KEY_DOWN, 0},
     {PadButton::dpad_left, Screen::game, KEY_LEFT, 0},
-    {PadButton::dpad_right, Screen::name_entry, KEY_RIGHT, 0},
+    {PadButton::dpad_right, Screen::title_menu, KEY_RIGHT, 0},
     {PadButton::south, Screen::game, KEY_SPACE, ' '},
     {PadButton::south, Screen::title_menu, KEY_ENTER, 13},
-    {PadButton::south, Screen::name_entry, KEY_ENTER, 13},
     {PadButton::south, Screen::game_over, KEY_ENTER, 13},
-    {PadButton::start, Screen::game, KEY_ENTER, 13},
+    // Start pauses a game as P does, and is Enter everywhere else.
+    {PadButton::start, Screen::game, KEY_P, 'p'},
     {PadButton::start, Screen::title_menu, KEY_ENTER, 13},
+    {PadButton::start, Screen::name_entry, KEY_ENTER, 13},
+    {PadButton::start, Screen::game_over, KEY_ENTER, 13},
+    // In the name entry the D-pad, South and West type (pad_typing.h).
+    {PadButton::dpad_up, Screen::name_entry, std::nullopt, 0},
+    {PadButton::dpad_right, Screen::name_entry, std::nullopt, 0},
+    {PadButton::south, Screen::name_entry, std::nullopt, 0},
+    {PadButton::west, Screen::name_entry, std::nullopt, 0},
     {PadButton::back, Screen::game, KEY_ESC, 27},
     {PadButton::back, Screen::name_entry, KEY_ESC, 27},
     {PadButton::back, Screen::title_menu, KEY_ESC, 27},
@@ -34,7 +41,15 @@ const Row kTable[] = {
     {PadButton::north, Screen::game_over, KEY_SPACE, ' '},
     {PadButton::west, Screen::hall_of_fame, KEY_SPACE, ' '},
     {PadButton::right_shoulder, Screen::hall_of_fame, KEY_SPACE, ' '},
-    {PadButton::north, Screen::game, std::nullopt, 0},
+    // North opens the options screen from the title menu and, through a
+    // pause, from a game: F10, which has no character for a name to take.
+    {PadButton::north, Screen::title_menu, KEY_F10, 0},
+    {PadButton::north, Screen::game, KEY_F10, 0},
+    {PadButton::north, Screen::name_entry, std::nullopt, 0},
+    {PadButton::north, Screen::options, std::nullopt, 0},
+    // The options screen: choose with the D-pad, act with south, leave with Back.
+    {PadButton::south, Screen::options, KEY_ENTER, 13},
+    {PadButton::back, Screen::options, KEY_ESC, 27},
     {PadButton::east, Screen::title_menu, std::nullopt, 0},
     {PadButton::east, Screen::name_entry, std::nullopt, 0},
     {PadButton::left_shoulder, Screen::none, std::nullopt, 0},
@@ -56,25 +71,19 @@ TEST(PadMapping, EachButtonOnEachScreen)
 
 TEST(PadMapping, TheStickRestsInItsDeadZoneAndDoesNotChatterAtTheEdge)
 {
+    // The rule's values: the stick rests inside +-8000, engages at 16000
+    // and lets go only back inside the dead zone.
     struct Case {
         int value, before, expected;
     };
     const Case cases[] = {
-        {0, 0, 0},
-        {kStickDeadZone - 1, 0, 0},
-        {-(kStickDeadZone - 1), 0, 0},
-        {kStickEngage - 1, 0, 0},  // past the dead zone, not yet engaged
-        {kStickEngage, 0, +1},
-        {-kStickEngage, 0, -1},
-        {32767, 0, +1},
-        {-32768, 0, -1},
-        {kStickEngage - 1, +1, +1},  // engaged: held until back in the dead zone
-        {kStickDeadZone, +1, +1},
-        {kStickDeadZone - 1, +1, 0},
-        {-kStickDeadZone, -1, -1},
-        {-(kStickDeadZone - 1), -1, 0},
-        {-(kStickEngage - 1), +1, 0},  // never flips sides without engaging
-        {-kStickEngage, +1, -1},
+        {0, 0, 0},        {7999, 0, 0},    {-7999, 0, 0},
+        {15999, 0, 0},  // past the dead zone, not yet engaged
+        {16000, 0, +1},   {-16000, 0, -1}, {32767, 0, +1},
+        {-32768, 0, -1},  {15999, +1, +1},  // engaged: held until back in the dead zone
+        {8000, +1, +1},   {7999, +1, 0},   {-8000, -1, -1},
+        {-7999, -1, 0},   {-15999, +1, 0},  // never flips sides without engaging
+        {-16000, +1, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(stick_direction(c.value, c.before), c.expected)
@@ -106,7 +115,7 @@ TEST(PadMapping, AButtonLetsGoOfTheKeyItPressedAfterTheScreenChanged)
     EXPECT_EQ(t.button(0, PadButton::south, true, Screen::game), (V{{KEY_SPACE, true, ' '}}));
     EXPECT_EQ(t.button(0, PadButton::south, true, Screen::game), V{});  // no second down
     EXPECT_EQ(t.button(0, PadButton::south, false, Screen::game_over), (V{{KEY_SPACE, false, 0}}));
-    EXPECT_EQ(t.button(0, PadButton::south, true, Screen::name_entry), (V{{KEY_ENTER, true, 13}}));
+    EXPECT_EQ(t.button(0, PadButton::south, true, Screen::title_menu), (V{{KEY_ENTER, true, 13}}));
     EXPECT_EQ(t.button(0, PadButton::east, true, Screen::game), V{});
     EXPECT_EQ(t.button(0, PadButton::east, false, Screen::game_over), V{});  // pressed nothing
 }

@@ -39,7 +39,7 @@ TEST(ReplayFolder, KeepsTheNewestAndThoseInTheHallOfFame)
         REPLAY r = game(1'700'000'000ull + uint64_t(i) * 86400, i == 2 ? 90 : i,
                         i == 2 ? "OLDHERO" : "x");
         std::string name = replay_file_name(r);
-        ASSERT_TRUE(replay_write_file((folder / name).string(), r));
+        ASSERT_EQ(replay_write_file((folder / name).string(), r), 0);
         if (i >= 5 || i == 2) expected_kept.insert(name);
     }
     std::vector<std::string> deleted = replay_prune(folder.string());

@@ -2,14 +2,17 @@
 // what a change made in play writes back.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "platform/settings/settings.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -232,4 +235,113 @@ TEST_F(SettingsFile, AFailedWriteIsReportedAndLeavesTheFile)
     EXPECT_FALSE(setting_store("key_fire", "#"));
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(read(), "fullscreen = no\n");
+}
+
+// The file is the player's: what they wrote into it while the game ran
+// stays, and only the line of the setting that changed is the game's.
+TEST_F(SettingsFile, AWriteBackKeepsWhatThePlayerChangedMeanwhile)
+{
+    struct Case {
+        const char* what;
+        const char* meanwhile;  // the file as the player left it; null: removed
+        const char* after;      // the file after fullscreen was stored as yes
+    };
+    const Case cases[] = {
+        {"a line added", "fullscreen = no\nscale = 2\n# added\naspect = yes\n",
+         "fullscreen = yes\nscale = 2\n# added\naspect = yes\n"},
+        {"another value changed", "fullscreen = no\nscale = 5\n", "fullscreen = yes\nscale = 5\n"},
+        {"the key's line moved down", "scale = 2\n\nFullscreen = no # here now\n",
+         "scale = 2\n\nFullscreen = yes # here now\n"},
+        {"the key's line removed", "scale = 2\n", "scale = 2\nfullscreen = yes\n"},
+        {"the file removed", nullptr, "fullscreen = yes\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load("fullscreen = no\nscale = 2\n");
+        if (c.meanwhile)
+            write(c.meanwhile);
+        else
+            fs::remove(cfg);
+        EXPECT_TRUE(setting_store("fullscreen", "yes"));
+        EXPECT_EQ(read(), c.after);
+        EXPECT_EQ(setting_int("scale", 1, 1, 8), 2) << "the run keeps the values it read";
+    }
+}
+
+// Write-backs through what the player may keep at the file's place.
+TEST_F(SettingsFile, AWriteBackGoesThroughADanglingLinkAndIntoAReadOnlyFolder)
+{
+    // Settings kept in a dotfiles folder that has no file yet.
+    fs::path real = dir / "dotfiles" / "zentrok.cfg";
+    fs::create_directories(real.parent_path());
+    fs::create_directories(cfg.parent_path());
+    fs::create_symlink(real, cfg);
+    settings_load(cfg.string());
+    ASSERT_TRUE(setting_store("fullscreen", "yes"));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(cfg))) << "the link stays a link";
+    EXPECT_EQ(file_text(real), "fullscreen = yes\n");
+
+    // A folder the player may not write, holding a file they may: written in
+    // place. Root writes anything, so a child process plays as nobody.
+    fs::remove(cfg);
+    write("fullscreen = no\n");
+    constexpr uid_t kNobody = 65534;
+    const bool root = geteuid() == 0;
+    if (root) {
+        fs::permissions(dir, fs::perms(0755));
+        chown(cfg.c_str(), kNobody, kNobody);
+    }
+    fs::permissions(cfg.parent_path(), fs::perms(0555));
+    const pid_t child = fork();
+    if (child == 0) {
+        if (root && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(2);
+        settings_load(cfg.string());
+        _exit(setting_store("fullscreen", "yes") ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    fs::permissions(cfg.parent_path(), fs::perms(0700));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read(), "fullscreen = yes\n");
+}
+
+// What the file holds reaches the terminal only escaped, and a file that
+// cannot be a settings file is not read at all.
+TEST_F(SettingsFile, MessagesEscapeTheFilesBytesAndOnlyARegularFileOfSomeSizeIsRead)
+{
+    const std::string reported = load("\x1b[2J\x1b]0;title\x07\nscale = \x1b[31m\n");
+    EXPECT_EQ(reported.find('\x1b'), std::string::npos) << reported;
+    EXPECT_NE(reported.find("\"\\x1b[2J\\x1b]0;title\\x07\" is not \"key = value\""),
+              std::string::npos)
+        << reported;
+    setting_int("scale", 1, 1, 8);
+    EXPECT_EQ(settings_messages().back().find('\x1b'), std::string::npos);
+
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { mkfifo(cfg.c_str(), 0600); },
+         "zentrok.cfg: not a file; using the defaults"},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", cfg); },
+         "zentrok.cfg: not a file; using the defaults"},
+        {"a file of 2 MiB", [&] { std::ofstream(cfg) << std::string(2 << 20, '#'); },
+         "zentrok.cfg: cannot be read (larger than any settings file); using the defaults"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(cfg.parent_path());
+        fs::create_directories(cfg.parent_path());
+        c.make();
+        alarm(10);  // a read of the FIFO would wait for ever
+        testing::internal::CaptureStderr();
+        settings_load(cfg.string());
+        EXPECT_FALSE(setting_store("fullscreen", "yes"));
+        const std::string said = testing::internal::GetCapturedStderr();
+        alarm(0);
+        EXPECT_NE(said.find(c.message), std::string::npos) << said;
+        EXPECT_NE(said.find("not saved, since it could not be read"), std::string::npos) << said;
+    }
 }

@@ -1,9 +1,13 @@
-#include <cstring>
+// The name entry as the end of a game runs it, for a score that enters the
+// hall of fame: the rules put the name at (100, 80) in colour 10, at most 13
+// characters, "Anonymous" on Esc, and the entry into the table.
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "hiscore/hall_of_fame_screen.h"
+#include "game/end_of_game.h"
+#include "game/game.h"
+#include "hiscore/hiscore.h"
 #include "screen_test.h"
 #include "shell/resources.h"
 #include "shell/startup.h"
@@ -14,7 +18,7 @@ using screen_test::keypress;
 constexpr int kX = 100;
 constexpr int kY = 80;
 constexpr int kColour = 10;
-constexpr int kMaxLen = 13;
+constexpr int kShowTicks = 150;  // the hall of fame's first wait, after the entry
 
 // In this keyboard library the scancodes 1, 14 and 28 are A, N and 1, not
 // Esc, Backspace and Enter.
@@ -53,24 +57,32 @@ struct NameEntry : screen_test::ScreenTest, ::testing::WithParamInterface<Entry>
 TEST_P(NameEntry, TypesShowsAndStoresTheName)
 {
     const Entry& e = GetParam();
-    // The background the name is typed over, and a stale picture on screen.
-    clear_to_color(draw_target, 3);
-    rectfill(draw_target, 90, 70, 250, 110, 5);
-    const auto background = screen_test::copy_of(draw_target);
+    // A score that enters the table, and a stale picture on screen.
+    for (HISCORE& h : hall_of_fame) h.score = -1;
+    score = 5;
     clear_to_color(screen, 200);
     harness::press(KEY_Q, 'Q');  // typed before the entry: dropped
 
-    screen_test::Bitmap before_last;
+    // The background the name is typed over: the back buffer with the prompt.
+    screen_test::Bitmap background, before_last, back_buffer_then;
     const size_t last = e.keys.size() - 1;
     screen_test::type_keys(e.keys, [&](size_t i) {
-        if (i == last) before_last = screen_test::copy_of(screen);
+        if (i == 0) background = screen_test::copy_of(draw_target);
+        if (i == last) {
+            before_last = screen_test::copy_of(screen);
+            back_buffer_then = screen_test::copy_of(draw_target);
+        }
     });
-    char name[kMaxLen + 1];
-    std::memset(name, 'Z', sizeof name);
-    ASSERT_TRUE(harness::run([&] { enter_name(kX, kY, kColour, name, kMaxLen); }));
+    // The hall of fame that follows the entry is as far as this test goes.
+    harness::on_wait = [](int ticks) {
+        if (ticks == kShowTicks) harness::stop();
+    };
+    EXPECT_FALSE(harness::run(end_of_game));
 
-    EXPECT_EQ(std::string(name), e.stored);
+    EXPECT_EQ(hall_of_fame[0].score, 5);
+    EXPECT_EQ(std::string(hiscore_name(hall_of_fame[0]).data()), e.stored);
     // The name as text on the back buffer's picture, the cursor behind it.
+    ASSERT_TRUE(background);
     auto expected = screen_test::copy_of(background.get());
     textout_ex(expected.get(), font_small, e.shown.c_str(), kX, kY, kColour, -1);
     textout_ex(expected.get(), font_small, "<", kX + text_length(font_small, e.shown.c_str()), kY,
@@ -80,10 +92,10 @@ TEST_P(NameEntry, TypesShowsAndStoresTheName)
                                             std::string("name_") + e.what),
               0);
     // The back buffer is only read.
-    EXPECT_EQ(harness::hash(draw_target), harness::hash(background.get()));
-
-    // Every key sounds, the end sounds the select.
-    std::vector<const SAMPLE*> sounds(e.keys.size(), snd_posuv);
+    EXPECT_EQ(harness::hash(back_buffer_then.get()), harness::hash(background.get()));
+    // The prompt's sound, every key's, and the select at the end.
+    std::vector<const SAMPLE*> sounds{snd_hiscore};
+    sounds.insert(sounds.end(), e.keys.size(), snd_posuv);
     sounds.push_back(snd_vyber);
     EXPECT_EQ(screen_test::played(), sounds);
     for (const auto& s : harness::sounds) {

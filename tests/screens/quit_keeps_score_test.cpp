@@ -8,7 +8,6 @@
 #include "game/end_of_game.h"
 #include "game/game.h"
 #include "hiscore/game_over.h"
-#include "hiscore/hall_of_fame_screen.h"
 #include "hiscore/hiscore.h"
 #include "platform/files/user_files.h"
 #include "platform/time/quit_request.h"
@@ -49,10 +48,11 @@ TEST_F(QuitKeepsTheScore, TheNameEntryEndsWithTheNameTypedSoFar)
         screen_test::type_keys(keys, [quit_at](size_t i) {
             if (i == quit_at) harness::stop();
         });
-        char name[14];
-        std::memset(name, 'Q', sizeof name);
-        EXPECT_FALSE(harness::run([&] { enter_name(100, 80, 10, name, 13); })) << c.what;
-        EXPECT_STREQ(name, c.kept) << c.what;
+        minus_ones();
+        score = 4;
+        EXPECT_FALSE(harness::run(end_of_game)) << c.what;
+        EXPECT_EQ(hall_of_fame[0].score, 4) << c.what;
+        EXPECT_STREQ(hiscore_name(hall_of_fame[0]).data(), c.kept) << c.what;
     }
 }
 

@@ -34,6 +34,8 @@ TEST(CommandLine, EachOptionBecomesASettingForThisRun)
         {{"--scale", "1"}, {{"scale", "1"}}},
         {{"--aspect"}, {{"aspect", "yes"}}},
         {{"--no-aspect"}, {{"aspect", "no"}}},
+        {{"--scaling", "fill"}, {{"scaling", "fill"}}},
+        {{"--scaling=integer"}, {{"scaling", "integer"}}},
         {{"--nosound"}, {{"sound", "no"}}},
         {{"--nomusic"}, {{"music", "no"}}},
         {{"--music-synth", "fm"}, {{"music_synth", "fm"}}},
@@ -69,10 +71,11 @@ TEST(CommandLine, HelpAndVersionAreActions)
     EXPECT_EQ(version_text(), "Zentrok 1.5");
     std::string help = help_text("/h/.config/zentrok/zentrok.cfg", "/h/.local/share/zentrok");
     EXPECT_EQ(help.rfind(usage_line() + "\n", 0), 0u);
-    for (const char* shown : {"--fullscreen", "--window", "--scale N", "--aspect", "--no-aspect",
-                              "--nosound", "--nomusic", "--music-synth NAME", "--data DIR",
-                              "--help", "--version", "/h/.local/share/zentrok/SCORE.DAT",
-                              "/h/.config/zentrok/zentrok.cfg", "ZENTROK_DATA", "Space"})
+    for (const char* shown :
+         {"--fullscreen", "--window", "--scale N", "--aspect", "--no-aspect", "--scaling MODE",
+          "--nosound", "--nomusic", "--music-synth NAME", "--data DIR", "--help", "--version",
+          "/h/.local/share/zentrok/SCORE.DAT", "/h/.config/zentrok/zentrok.cfg", "ZENTROK_DATA",
+          "Space"})
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
 }
 
@@ -96,6 +99,9 @@ TEST(CommandLine, AnUnknownOptionOrABadValueIsAnErrorNamingIt)
         {{"--scale", " 3"}, "invalid argument ' 3' for '--scale': not a whole number from 1 to 8"},
         {{"--scale="}, "invalid argument '' for '--scale': not a whole number from 1 to 8"},
         {{"--window=yes"}, "option '--window' doesn't allow an argument"},
+        {{"--scaling", "stretch"},
+         "invalid argument 'stretch' for '--scaling': not integer or fill"},
+        {{"--scaling"}, "option '--scaling' requires an argument MODE"},
         {{"--data", "/nonexistent/folder"},
          "invalid argument '/nonexistent/folder' for '--data': not a folder"},
         {{"--data"}, "option '--data' requires an argument DIR"},

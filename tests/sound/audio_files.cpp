@@ -153,3 +153,18 @@ void fft(std::vector<std::complex<double>>& a)
         }
     }
 }
+
+std::vector<Capture::Stretch> Capture::sounds(double silent, double gap) const
+{
+    constexpr size_t kWindow = kRate / 100;
+    std::vector<Stretch> found;
+    for (size_t at = 0; at < mono.size(); at += kWindow) {
+        const double from = double(at) / kRate, to = double(at + kWindow) / kRate;
+        if (peak(from, to) <= silent) continue;
+        if (!found.empty() && from - found.back().to < gap)
+            found.back().to = std::min(to, seconds());
+        else
+            found.push_back({from, std::min(to, seconds())});
+    }
+    return found;
+}

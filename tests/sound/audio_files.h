@@ -29,6 +29,16 @@ struct Capture {
     double peak(double from, double to) const;
     // The frequency from lo to hi Hz with the most energy between the two times.
     double strongest_hz(double from, double to, double lo, double hi) const;
+
+    // The stretches that are not silent (some sample farther than `silent`
+    // from silence in every 10 ms), gaps shorter than `gap` seconds closed,
+    // in seconds from the capture's start. What the driver wrote tells where
+    // one sound ends and the next begins; the wall clock cannot, since a
+    // loaded machine loses audio (the device runs dry).
+    struct Stretch {
+        double from, to;
+    };
+    std::vector<Stretch> sounds(double silent, double gap = 0.05) const;
 };
 
 // An in-place radix-2 FFT; the size is a power of two.

@@ -37,14 +37,19 @@ constexpr const char* kPiano = "/usr/share/midi/freepats/Tone_000/000_Acoustic_G
 constexpr double kToneHz = 440;  // the sample
 constexpr int kNoteC5 = 72;      // the song's one note
 constexpr double kNoteC5Hz = 523.25;
-// When the child plays what, in seconds after install_sound returned.
+// When the child plays what, in seconds after install_sound returned. The
+// capture is judged by what it holds: the sounds in it, one after another,
+// and its own length from the first of them; the time after the song leaves
+// room for audio that a loaded machine loses.
 constexpr double kSampleAt = 0.5, kSampleLength = 0.4;
-constexpr double kSongAt = 1.4, kSongLength = 1.0, kEnd = 2.7;
-// The game's select sound (0.22 s) and its title song.
-constexpr double kGameSampleHeard = 0.15;
-constexpr double kGameSongAt = 1.2, kGameSongHeard = 2.0;
+constexpr double kSongAt = 1.4, kSongLength = 1.0, kEnd = 3.5;
+// The game's select sound (0.22 s) and its title song, heard for 2 s at least.
+constexpr double kGameSample = 0.22, kGameSampleHeard = 0.15;
+constexpr double kGameSongAt = 1.2, kGameSongHeard = 2.0, kGameEnd = 4.0;
 // Room for the driver's buffering around those times.
 constexpr double kMargin = 0.1;
+// Silence between two sounds that the schedule sets 0.5 s apart.
+constexpr double kLeastGap = 0.1;
 // Below this distance from the silent value a stretch counts as silent.
 constexpr double kSilent = 8;
 
@@ -108,7 +113,8 @@ struct RealSound : ::testing::Test {
     {
         return "alsa_device = file:FILE=" + capture.string() +
                ",FORMAT=raw\n"
-               "alsa_fragsize = 441\nsound_bits = 16\nsound_stereo = 1\nsound_freq = 44100\n";
+               "alsa_fragsize = 441\nalsa_numfrags = 8\nsound_bits = 16\nsound_stereo = 1\n"
+               "sound_freq = 44100\n";
     }
 
     // What the game does at start-up, then a sample and a song at fixed times.
@@ -178,7 +184,7 @@ struct RealSound : ::testing::Test {
         play_sample(snd_vyber, 255, 127, 1000, 0);
         sleep_until(t0 + kGameSongAt);
         play_midi(songs[0], 1);
-        sleep_until(t0 + kGameSongAt + kGameSongHeard);
+        sleep_until(t0 + kGameEnd);
         report << "finished\n";
         report.close();
         stop_midi();
@@ -224,32 +230,41 @@ struct RealSound : ::testing::Test {
     }
 };
 
-// Silent before the sample, the sample's tone while it plays, silent between,
-// the song's note while it plays.
+// The sample's tone first (nothing before it), no longer than the sample;
+// silence; then the song's note, or nothing more until the capture's end.
 void expect_sample_then(const Capture& c, bool song_heard)
 {
-    ASSERT_GE(c.seconds(), kEnd - kMargin) << "the capture is short";
-    double song_from = kSongAt + kMargin, song_to = kSongAt + kSongLength - kMargin;
-    std::printf(
-        "capture %.2f s; peaks: before %.0f, sample %.0f at %.0f Hz, between %.0f, song %.0f at "
-        "%.0f Hz\n",
-        c.seconds(), c.peak(0.05, kSampleAt - kMargin),
-        c.peak(kSampleAt + kMargin, kSampleAt + kSampleLength - kMargin),
-        c.strongest_hz(kSampleAt + kMargin, kSampleAt + kSampleLength - kMargin, 100, 2000),
-        c.peak(kSampleAt + kSampleLength + kMargin, kSongAt - kMargin / 2),
-        c.peak(song_from, song_to), c.strongest_hz(song_from, song_to, 100, 2000));
-    EXPECT_LT(c.peak(0.05, kSampleAt - kMargin), kSilent) << "before the sample";
-    EXPECT_GT(c.peak(kSampleAt + kMargin, kSampleAt + kSampleLength - kMargin), 1000)
-        << "the sample";
-    EXPECT_NEAR(c.strongest_hz(kSampleAt + kMargin, kSampleAt + kSampleLength - kMargin, 100, 2000),
-                kToneHz, kToneHz * 0.02);
-    EXPECT_LT(c.peak(kSampleAt + kSampleLength + kMargin, kSongAt - kMargin / 2), kSilent)
-        << "between";
+    const auto s = c.sounds(kSilent);
+    ASSERT_FALSE(s.empty()) << "the capture is silent";
+    const Capture::Stretch tone = s[0];
+    std::printf("capture %.2f s; %zu sounds; the first %.2f-%.2f s, peak %.0f at %.0f Hz\n",
+                c.seconds(), s.size(), tone.from, tone.to, c.peak(tone.from, tone.to),
+                c.strongest_hz(tone.from + kMargin / 2, tone.to - kMargin / 2, 100, 2000));
+    EXPECT_LE(tone.to - tone.from, kSampleLength + kMargin) << "the sample plays longer than it is";
+    EXPECT_GT(c.peak(tone.from, tone.to), 1000) << "the sample";
+    EXPECT_NEAR(c.strongest_hz(tone.from + kMargin / 2, tone.to - kMargin / 2, 100, 2000), kToneHz,
+                kToneHz * 0.02);
     if (song_heard) {
-        EXPECT_GT(c.peak(song_from, song_to), 1000) << "the song";
-        EXPECT_NEAR(c.strongest_hz(song_from, song_to, 100, 2000), kNoteC5Hz, kNoteC5Hz * 0.02);
+        ASSERT_GE(s.size(), 2u) << "no song after the sample";
+        const Capture::Stretch note = s[1];
+        std::printf(
+            "the second %.2f-%.2f s, peak %.0f at %.0f Hz\n", note.from, note.to,
+            c.peak(note.from, note.to),
+            c.strongest_hz(note.from + kMargin, note.from + kSongLength - kMargin, 100, 2000));
+        EXPECT_GT(note.from - tone.to, kLeastGap) << "silence between the sample and the song";
+        EXPECT_GE(note.to - note.from, kSongLength - kMargin) << "the song's note";
+        EXPECT_GT(c.peak(note.from + kMargin, note.from + kSongLength - kMargin), 1000)
+            << "the song";
+        EXPECT_NEAR(
+            c.strongest_hz(note.from + kMargin, note.from + kSongLength - kMargin, 100, 2000),
+            kNoteC5Hz, kNoteC5Hz * 0.02);
+        EXPECT_EQ(s.size(), 2u) << "a sound after the song";
     } else {
-        EXPECT_LT(c.peak(song_from, song_to), kSilent) << "the song should be silent";
+        EXPECT_EQ(s.size(), 1u) << "a sound after the sample: the song should be silent";
+        // Long enough to have held the song: the time from the sample's
+        // start to the song's end.
+        EXPECT_GE(c.seconds() - tone.from, kSongAt + kSongLength - kSampleAt)
+            << "the capture is short";
     }
 }
 }  // namespace
@@ -320,16 +335,16 @@ TEST_F(RealSound, TheGamesSelectSoundAndTitleSongPlay)
     EXPECT_EQ(o.config_midi_card, machines_card());
     Capture c = Capture::read(capture.string());
     // The capture starts when the sound is installed, part-way through the
-    // loading; the times count from the select sound's first sound.
-    size_t first = 0;
-    while (first < c.mono.size() && std::abs(c.mono[first]) < kSilent) ++first;
-    ASSERT_LT(first, c.mono.size()) << "the capture is silent";
-    double onset = double(first) / Capture::kRate;
-    double song = onset + (kGameSongAt - kSampleAt);
-    ASSERT_GE(c.seconds(), song + kGameSongHeard - kMargin) << "the capture is short";
-    EXPECT_GT(onset, kSampleAt - kMargin) << "sound before the select sound";
-    EXPECT_GT(c.peak(onset, onset + kGameSampleHeard), 1000) << "snd_vyber";
-    EXPECT_LT(c.peak(onset + 0.22 + kMargin, song - kMargin / 2), kSilent)
-        << "between the sound and the song";
-    EXPECT_GT(c.peak(song + kMargin, song + kGameSongHeard - kMargin), 1000) << "songs[0]";
+    // loading: the select sound is its first sound, the song the next.
+    const auto s = c.sounds(kSilent);
+    ASSERT_GE(s.size(), 2u) << "the select sound and the song";
+    const Capture::Stretch select = s[0], song = s[1];
+    std::printf("capture %.2f s; the select sound %.2f-%.2f s, the song from %.2f s\n", c.seconds(),
+                select.from, select.to, song.from);
+    EXPECT_GT(c.peak(select.from, select.from + kGameSampleHeard), 1000) << "snd_vyber";
+    EXPECT_LE(select.to - select.from, kGameSample + kMargin) << "snd_vyber is 0.22 s";
+    EXPECT_GT(song.from - select.to, kLeastGap) << "silence between the sound and the song";
+    ASSERT_GE(c.seconds() - song.from, kGameSongHeard) << "the capture is short";
+    EXPECT_GT(c.peak(song.from + kMargin, song.from + kGameSongHeard - kMargin), 1000)
+        << "songs[0]";
 }

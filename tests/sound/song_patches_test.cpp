@@ -1,14 +1,13 @@
-// The five songs through the game library's software synthesiser
-// (music_synth digmid) with the patch set the build makes (only the programs
-// and drum notes the songs play) sound as they do with every patch of
-// freepats: each song is
-// captured whole with both sets, and with the full set twice to see how far
-// two captures of the same set differ (the synthesiser follows a real-time
-// timer, so no two captures are sample for sample alike). They are compared
-// ten seconds at a time, so that a part missing for a while shows.
+// The five songs through the game library's software synthesiser with the
+// patch set the build makes (only the programs and drum notes the songs
+// play) sound as they do with every patch of freepats: each song is
+// rendered whole with both sets, offline (offline_render.h), and the two
+// renders must be the same sample for sample. Where they differ, the
+// message says from which second, and how far the spectra of each ten
+// seconds differ, so that a part missing for a while shows.
 //
-// Each capture runs in a child process of its own, all at once, under the X
-// server this program runs in.
+// Each render runs in a child process of its own (a fresh library), all at
+// once, under the X server this program runs in.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,60 +19,44 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "audio_files.h"
-#include "song_capture.h"
-#include "platform/allegro312.h"
-#include "platform/internal/sound/music_synth.h"
-#include "platform/settings/registry.h"
+#include "offline_render.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-constexpr double kSegment = 10;             // seconds compared at a time
-constexpr double kSpectralTolerance = 1.0;  // dB
-constexpr double kLevelTolerance = 0.05;
-constexpr double kSilent = 8;  // distance from the silent value
+constexpr double kSegment = 10;  // seconds compared at a time
+constexpr double kTail = 1.5;    // seconds rendered after a song's end
 constexpr const char* kSongs[] = {"Music1", "Music2", "Music3", "Music4", "Music5"};
 
-double now()
+// A folder with the datafile and a patch set, and a home folder with no
+// configuration of the library.
+fs::path make_folder(const fs::path& root, const std::string& name, const fs::path& patch_set)
 {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+    const fs::path f = root / name;
+    fs::create_directories(f / "home");
+    fs::copy_file(fs::path(ZENTROK_DATA_DIR) / "ZENTROK.DAT", f / "ZENTROK.DAT");
+    fs::copy_file(patch_set, f / "default.cfg");
+    return f;
 }
 
-[[noreturn]] void play_song(const fs::path& folder, const char* song)
+[[noreturn]] void render_song(const fs::path& folder, const char* song)
 {
     std::freopen((folder / "child.log").c_str(), "w", stderr);
     if (chdir(folder.c_str()) != 0) _exit(2);
     setenv("HOME", (folder / "home").c_str(), 1);
     unsetenv("ALLEGRO");
-    settings_override(Setting::music_synth, music_synth_name(MusicSynth::digmid));
-    allegro_init();
-    install_timer();
-    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) _exit(3);
+    if (!offline_sound_install()) _exit(3);
     load_midi_patches();
     set_volume(255, 175);
     MIDI* midi = load_midi((std::string("ZENTROK.DAT#") + song).c_str());
     if (!midi) _exit(4);
-    const double length = get_midi_length(midi);
-    play_midi(midi, 0);
-    const double end = now() + length + 1.5;
-    while (now() < end) usleep(10000);
-    stop_midi();
+    save_raw((folder / "render.raw").string(), offline_render(midi, kTail));
     _exit(0);
-}
-
-// The capture from its first sound on (which removes the driver's start-up
-// delay).
-std::vector<double> from_first_sound(const Capture& c)
-{
-    size_t start = 0;
-    while (start < c.mono.size() && std::fabs(c.mono[start]) < kSilent) ++start;
-    return {c.mono.begin() + long(start), c.mono.end()};
 }
 
 // The part of a capture from second from to second from + kSegment.
@@ -133,56 +116,54 @@ TEST(SongPatches, SongsSoundTheSameWithOnlyTheirPatches)
                                    "' '" + every.string() + "'";
     ASSERT_EQ(std::system(make_every.c_str()), 0);
 
-    // Every song with the build's set, with every patch, and with every
-    // patch again; all captured at once.
-    const char* sets[] = {"songs", "every", "every_again"};
+    // Every song with the build's set and with every patch, all at once.
+    const char* sets[] = {"songs", "every"};
     std::vector<pid_t> children;
     for (const char* song : kSongs)
         for (const char* set : sets) {
-            const fs::path folder = song_capture::make_folder(
+            const fs::path folder = make_folder(
                 root, std::string(song) + "_" + set,
                 std::string(set) == "songs" ? fs::path(ZENTROK_DATA_DIR) / "default.cfg" : every);
             const pid_t pid = fork();
-            if (pid == 0) play_song(folder, song);
+            if (pid == 0) render_song(folder, song);
             children.push_back(pid);
         }
     for (pid_t pid : children) {
         int status = 0;
         waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
     }
 
     for (const char* song : kSongs) {
         SCOPED_TRACE(song);
-        const auto sound = [&](const char* set) {
-            return from_first_sound(Capture::read(
-                song_capture::capture_file(root / (std::string(song) + "_" + set)).string()));
+        const auto render = [&](const char* set) {
+            return Capture::read((root / (std::string(song) + "_" + set) / "render.raw").string());
         };
-        const auto songs = sound("songs"), every_set = sound("every"), again = sound("every_again");
-        const size_t segments = std::min({songs.size(), every_set.size(), again.size()}) /
-                                size_t(kSegment * Capture::kRate);
-        ASSERT_GE(segments, 5u) << "a capture is short";
-        double worst = 0, worst_same = 0, worst_level = 1;
-        for (size_t n = 0; n < segments; ++n) {
-            const auto a = segment(songs, n), b = segment(every_set, n), c = segment(again, n);
-            const double same_set = spectral_distance(band_levels(b), band_levels(c));
-            const double with_songs_set = std::max(
-                spectral_distance(band_levels(a), band_levels(b)),
-                spectral_distance(band_levels(a), band_levels(c)));
-            const double level = rms(a) / rms(b);
-            worst = std::max(worst, with_songs_set);
-            worst_same = std::max(worst_same, same_set);
-            if (std::fabs(level - 1) > std::fabs(worst_level - 1)) worst_level = level;
-            // As alike as two captures of the same set are, give or take
-            // the timer's jitter.
-            EXPECT_LT(with_songs_set, std::max(kSpectralTolerance, 2 * same_set))
-                << "at " << n * kSegment << " s";
-            EXPECT_NEAR(level, 1.0, kLevelTolerance) << "at " << n * kSegment << " s";
+        const Capture songs = render("songs"), every_set = render("every");
+        ASSERT_GT(every_set.seconds(), 5 * kSegment) << "the song is short";
+        ASSERT_GT(rms(every_set.mono), 100) << "the song is silent with every patch";
+        size_t first = 0;
+        while (first < std::min(songs.mono.size(), every_set.mono.size()) &&
+               songs.mono[first] == every_set.mono[first])
+            ++first;
+        if (first == songs.mono.size() && first == every_set.mono.size()) {
+            std::printf("%s: %.1f s, the same samples with only its patches\n", song,
+                        songs.seconds());
+            continue;
         }
-        std::printf(
-            "%s: %zu s in %zu parts; spectra differ by at most %.2f dB (the songs' set against "
-            "every patch), %.2f dB (every patch twice); level at worst %.3f of every patch's\n",
-            song, segments * size_t(kSegment), segments, worst, worst_same, worst_level);
+        std::ostringstream parts;
+        const size_t segments = std::max(songs.mono.size(), every_set.mono.size()) /
+                                    size_t(kSegment * Capture::kRate) +
+                                1;
+        for (size_t n = 0; n < segments; ++n) {
+            const auto a = segment(songs.mono, n), b = segment(every_set.mono, n);
+            parts << "\n  at " << n * kSegment << " s: spectra "
+                  << spectral_distance(band_levels(a), band_levels(b)) << " dB apart, level "
+                  << rms(a) / std::max(rms(b), 1e-9) << " of every patch's";
+        }
+        ADD_FAILURE() << "differs from " << double(first) / Capture::kRate << " s on ("
+                      << songs.seconds() << " s against " << every_set.seconds() << " s)"
+                      << parts.str();
     }
     fs::remove_all(root);
 }

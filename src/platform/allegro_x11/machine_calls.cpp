@@ -18,10 +18,14 @@
 #include "platform/allegro_x11/pads_sdl.h"
 #include "platform/allegro_x11/window.h"
 #include "platform/allegro_x11/x11_background_thread.h"
+#include "platform/allegro_x11/x11_timer_thread.h"
+#include "platform/allegro_x11/x11_errors.h"
 #include "platform/backend.h"
+#include "platform/console.h"
 #include "platform/internal/clock/deadline_sleep.h"
 #include "platform/internal/clock/tick_clock.h"
 #include "platform/internal/sound/sound_defaults.h"
+#include "platform/internal/sound/volume_settings.h"
 #include "platform/replay/replay_session.h"
 #include "platform/time/quit_request.h"
 
@@ -31,17 +35,23 @@ int z312_allegro_init()
 {
     set_uformat(U_ASCII);  // names and texts are 8-bit characters
     x11_take_over_background_thread();
-    int r = install_allegro(SYSTEM_AUTODETECT, &errno, atexit);
+    x11_take_over_timer_thread();
+    // The library's handler at exit goes through ours, which leaves it out
+    // once the display is lost.
+    int r = install_allegro(SYSTEM_AUTODETECT, &errno, x11_register_library_exit);
+    x11_background_system_started();
     if (r != 0) {
         // The library gives no reason when the X server cannot be reached.
         const char* display = std::getenv("DISPLAY");
         std::string reason = !display || !*display ? std::string("DISPLAY is not set")
                              : *allegro_error      ? std::string(allegro_error)
                                                    : std::string("cannot open display ") + display;
-        std::fprintf(stderr, "Zentrok needs a graphical display (%s).\n", reason.c_str());
+        std::fprintf(stderr, "Zentrok needs a graphical display (%s).\n",
+                     printable(reason).c_str());
         std::exit(1);
     }
     std::atexit(window_restore_screen);  // runs before the library's handler
+    x11_watch_errors();
     sleeper_install();
     install_quit_signals();  // after the library installed its own
     pads_start();
@@ -52,7 +62,8 @@ void z312_allegro_exit()
 {
     window_restore_screen();
     pads_stop();
-    allegro_exit();
+    // With the display lost, the library's shutdown would talk to X.
+    if (!x11_display_lost()) allegro_exit();
 }
 
 int z312_install_timer() { return install_timer(); }
@@ -104,6 +115,7 @@ int z312_install_sound(int digi, int midi, const char* cfg_path)
         close(null);
     }
     int r = install_sound(digi, midi, cfg_path);
+    x11_timers_changed();
     if (saved_stderr >= 0) {
         dup2(saved_stderr, STDERR_FILENO);
         close(saved_stderr);
@@ -115,6 +127,7 @@ int z312_install_sound(int digi, int midi, const char* cfg_path)
         remove_sound();
         return -1;
     }
+    if (r == 0) watch_volume_settings();
     return r;
 }
 
@@ -125,14 +138,30 @@ int z312_play_sample(const SAMPLE* spl, int vol, int pan, int freq, int loop)
     return play_sample(spl, vol, pan, freq, loop);
 }
 
+// The song player is the library's one user timer: each of these installs,
+// changes or removes it, and the timer thread looks again.
 int z312_play_midi(MIDI* midi, int loop)
 {
     fluid_midi_prepare(midi);
-    return play_midi(midi, loop);
+    int r = play_midi(midi, loop);
+    x11_timers_changed();
+    return r;
 }
 
-void z312_stop_midi() { stop_midi(); }
+void z312_stop_midi()
+{
+    stop_midi();
+    x11_timers_changed();
+}
 
-void z312_midi_pause() { midi_pause(); }
+void z312_midi_pause()
+{
+    midi_pause();
+    x11_timers_changed();
+}
 
-void z312_midi_resume() { midi_resume(); }
+void z312_midi_resume()
+{
+    midi_resume();
+    x11_timers_changed();
+}

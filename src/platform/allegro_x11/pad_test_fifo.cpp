@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
+#include "platform/internal/input/command_lines.h"
+
 namespace {
 constexpr const char* kVariable = "ZENTROK_TEST_PAD_FIFO";
 
 int fifo = -1;
-std::string pending;                  // a command not yet ended by its line break
+CommandLines commands;
 std::vector<SDL_Joystick*> attached;  // virtual pads, last plugged in last
 
 void attach()
@@ -67,7 +71,7 @@ void run(const std::string& line)
     } else if (!verb.empty()) {
         ok = false;
     }
-    if (!ok) std::fprintf(stderr, "%s: bad command \"%s\"\n", kVariable, line.c_str());
+    if (!ok) std::fprintf(stderr, "%s: bad command \"%s\"\n", kVariable, printable(line).c_str());
 }
 }  // namespace
 
@@ -78,20 +82,27 @@ void test_pad_start()
     // Read and write, so that the FIFO never reads as ended between two
     // writers; never blocking, so a silent test costs nothing.
     fifo = open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fifo < 0) std::fprintf(stderr, "%s: cannot open %s\n", kVariable, path);
+    if (fifo < 0) {
+        std::fprintf(stderr, "%s: cannot open %s\n", kVariable, printable(path).c_str());
+        return;
+    }
+    // Only a FIFO: a device or a file would never run dry.
+    struct stat st {};
+    if (fstat(fifo, &st) != 0 || !S_ISFIFO(st.st_mode)) {
+        std::fprintf(stderr, "%s: %s is not a FIFO\n", kVariable, printable(path).c_str());
+        close(fifo);
+        fifo = -1;
+    }
 }
 
 void test_pad_poll()
 {
     if (fifo < 0) return;
-    char buf[512];
-    ssize_t n;
-    while ((n = read(fifo, buf, sizeof buf)) > 0) pending.append(buf, size_t(n));
-    size_t end;
-    while ((end = pending.find('\n')) != std::string::npos) {
-        run(pending.substr(0, end));
-        pending.erase(0, end + 1);
-    }
+    int dropped = 0;
+    for (const std::string& line : read_command_lines(fifo, commands, dropped)) run(line);
+    if (dropped > 0)
+        std::fprintf(stderr, "%s: %d lines longer than %zu bytes skipped\n", kVariable, dropped,
+                     kCommandLineBytes);
 }
 
 void test_pad_stop()

@@ -12,7 +12,9 @@
 //                            (SDL's names: a, b, x, y, back, start, dpup, ...)
 //   axis NAME VALUE          moves an axis (leftx, lefty, ...), -32768..32767
 //
-// A command that does not parse is reported on stderr and skipped.
+// A command that does not parse is reported on stderr and skipped, as is a
+// line longer than 256 bytes; anything but a FIFO at the name is reported
+// and not read. Each poll reads at most 4096 bytes (command_lines.h).
 #pragma once
 
 void test_pad_start();

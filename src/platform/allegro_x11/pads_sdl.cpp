@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/allegro_x11/pad_test_fifo.h"
+#include "platform/backend.h"
 #include "platform/internal/clock/tick_clock.h"
 #include "platform/internal/input/pad_input.h"
 #include "rules/timing.h"
@@ -91,6 +92,15 @@ void pads_poll()
 }
 
 bool pads_want_looks() { return started && (!open_pads.empty() || test_pad_on); }
+
+// Instance ids count up as pads are plugged in: the first of the map is the
+// one plugged in first.
+std::string backend_pad_name()
+{
+    if (open_pads.empty()) return "";
+    const char* name = SDL_GameControllerName(open_pads.begin()->second);
+    return name ? name : "";
+}
 
 void pads_stop()
 {

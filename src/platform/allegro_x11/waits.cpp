@@ -1,7 +1,9 @@
 // The real backend's waits: each sleeps once to the absolute time its
 // threshold falls due, and wakes early only for a key, a window event or a
 // request to quit; while a pad is plugged in it also looks at the pads every
-// kPadPollNs.
+// kPadPollNs. X input is taken the moment the connection has something to
+// read (x11_input.h): at each wait's start, before each sleep and when a
+// sleep ends on it, so a key is in key[] before the frame that reads it.
 #define ALLEGRO312_KEEP_41_NAMES
 #include "platform/allegro312.h"
 
@@ -10,8 +12,8 @@
 
 #include "platform/allegro_x11/pads_sdl.h"
 #include "platform/allegro_x11/window.h"
+#include "platform/allegro_x11/x11_input.h"
 #include "platform/backend.h"
-#include "platform/internal/clock/deadline_sleep.h"
 #include "platform/internal/clock/tick_clock.h"
 #include "platform/replay/replay_session.h"
 #include "platform/time/tick_count.h"
@@ -28,6 +30,9 @@ constexpr int64_t kKeyWaitLookNs = 100 * 1000 * 1000;
 void backend_wait_begin(int ticks)
 {
     pending_threshold = ticks;
+    // A frame that ends late runs no sleep before the next begins: its
+    // input is taken here all the same.
+    if (x11_input_pending()) x11_take_input();
     pads_poll();
 }
 
@@ -42,6 +47,7 @@ void backend_present() { window_present(); }
 void backend_sleep()
 {
     window_toggle_fullscreen_on_request();
+    window_resize_on_request();
     window_present();  // text drawn straight onto screen before a key wait shows now
     // In a tick wait: once, to the moment the threshold falls due. Otherwise
     // (a key wait, a held timer) until a key, a window event or a quit.
@@ -50,5 +56,5 @@ void backend_sleep()
     if (tick_count_read() < pending_threshold && !tick_clock_held())
         due = tick_clock_due_ns(tick_count_due(pending_threshold));
     if (pads_want_looks()) due = std::min(due, now + kPadPollNs);
-    sleep_until_ns(due);
+    x11_sleep_until(due);
 }

@@ -4,38 +4,65 @@
 #include "platform/allegro_x11/window.h"
 
 #include <cstring>
+#include <string>
 
 #include "platform/allegro_x11/keyboard_hooks_allegro.h"
+#include "platform/allegro_x11/window_reopen.h"
 #include "platform/allegro_x11/x11_driver.h"
+#include "platform/allegro_x11/x11_errors.h"
 #include "platform/allegro_x11/x11_input.h"
+#include "platform/allegro_x11/x11_render.h"
 #include "platform/allegro_x11/x11_window_hints.h"
 #include "platform/backend.h"
-#include "platform/internal/clock/deadline_sleep.h"
 #include "platform/internal/clock/tick_clock.h"
+#include "platform/internal/display/notice_present.h"
 #include "platform/internal/display/palette_fade.h"
 #include "platform/internal/display/presenter.h"
+#include "platform/internal/display/window_resize.h"
 #include "platform/internal/display/window_scale.h"
+#include "platform/internal/display/window_title.h"
+#include "platform/replay/replay_session.h"
+#include "platform/screen_tag.h"
 #include "platform/settings/registry.h"
 #include "platform/time/quit_request.h"
 
 namespace {
 BITMAP* real_screen = nullptr;  // the window's screen, at the desktop's depth
 BITMAP* game_screen = nullptr;  // what the game calls screen, 320x200
-BITMAP* frame = nullptr;        // the presenter's target: real_screen, or a copy of it
+// The presenter's target: the picture at its own size for the server to
+// scale (x11_render.h), or else real_screen, or a copy of it.
+BITMAP* frame = nullptr;
+bool server_scales = false;
+bool server_may_scale = true;  // until it could not
+WindowSize window_size;        // as open_screen made it (the library's screen may be smaller)
 Presenter presenter;
 PALETTE current_palette;
 int picture_w = 0, picture_h = 0;  // the game's picture, 320x200
 bool aspect = false;               // shown 4:3, 1.2 times as tall
 int window_scale = 1;              // the window's scale (fullscreen has its own)
 bool fullscreen = false;
+bool filling = false;        // the fullscreen picture fills the desktop (scaling = fill)
+NoticeCanvas notice_canvas;  // game_screen with the notices over it
 
-void send_rows(RowBand band)
+void send(PictureRect r)
+{
+    if (frame != real_screen)
+        blit(frame, real_screen, r.x, r.y, r.x, r.y, r.w, r.h);
+    else
+        x11_update_window(r.x, r.y, r.w, r.h);
+}
+
+// What the last present converted, to the window.
+void send_changes(RowBand band)
 {
     if (band.empty()) return;
-    if (frame != real_screen)
-        blit(frame, real_screen, 0, band.top, 0, band.top, frame->w, band.bottom - band.top);
+    if (server_scales)
+        return presenter.sent_whole ? x11_render_window() : x11_render_rects(presenter.changed);
+    if (presenter.sent_whole)
+        send({0, 0, frame->w, frame->h});
     else
-        x11_update_window(band.top, band.bottom - band.top);
+        for (const PictureRect& r : presenter.changed) send(presenter_target_rect(presenter, r));
+    x11_flush();
 }
 
 void show_palette(const RGB* p)
@@ -46,11 +73,20 @@ void show_palette(const RGB* p)
 
 void on_close_button() { request_quit(); }
 
+// Whether a fullscreen picture fills the desktop (scaling = fill) rather
+// than taking the largest whole scale.
+bool fill_fullscreen()
+{
+    return setting_choice(Setting::scaling) ==
+           choice_index(setting_info(Setting::scaling).choices, "fill");
+}
+
 // Opens the window's screen at width x height, or opens it anew at another
 // size (the library keeps its one window and resizes it), and lays the
-// picture out in it at `scale`, starting from black.
-bool open_screen(int width, int height, int scale)
+// picture out in it at `scale`, or filling it, starting from black.
+bool open_screen(int width, int height, int scale, bool fill = false)
 {
+    x11_render_stop();
     if (real_screen) {
         screen = real_screen;  // the library destroys what `screen` points to
         if (frame != real_screen) destroy_bitmap(frame);
@@ -58,8 +94,13 @@ bool open_screen(int width, int height, int scale)
     }
     // 32 bits a pixel: the depth of every desktop today, where the window's
     // pixels go to the server as they are (the driver converts for another).
+    // When the server scales, the library's window opens at the picture's
+    // size and is made larger afterwards.
+    // A filled picture (no whole scale, its edges blended) is our scaler's.
+    server_scales = server_may_scale && !fill && x11_render_available();
     set_color_depth(32);
-    int r = set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0);
+    int r = server_scales ? set_gfx_mode(GFX_AUTODETECT_WINDOWED, picture_w, picture_h, 0, 0)
+                          : set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0);
     set_color_depth(8);
     if (r != 0) {
         screen = game_screen;
@@ -68,14 +109,34 @@ bool open_screen(int width, int height, int scale)
     set_close_button_callback(on_close_button);
     watch_window_focus();
     real_screen = screen;
-    // Drawing straight into the window's screen needs the driver's update
-    // call; without it the picture is drawn into a copy and blitted.
-    frame = x11_update_window(0, 0) ? real_screen
-                                    : create_bitmap_ex(32, real_screen->w, real_screen->h);
-    presenter_start(presenter, frame, picture_w, picture_h, scale, aspect);
+    const PictureLayout layout = fill ? layout_fill(picture_w, picture_h, aspect, width, height)
+                                      : layout_picture(picture_w, picture_h, scale, aspect, width,
+                                                       height);
+    if (server_scales) {
+        frame = create_bitmap_ex(32, picture_w, picture_h);
+        presenter_start(presenter, frame, picture_w, picture_h, 1, false);
+        server_scales = x11_render_start(frame, layout, width, height);
+        if (!server_scales) {
+            server_may_scale = false;
+            destroy_bitmap(frame);
+            frame = nullptr;
+            screen = game_screen;
+            return open_screen(width, height, scale, fill);  // the library's window at full size
+        }
+    } else {
+        // Drawing straight into the window's screen needs the driver's update
+        // call; without it the picture is drawn into a copy and blitted.
+        frame = x11_update_window(0, 0, 0, 0)
+                    ? real_screen
+                    : create_bitmap_ex(32, real_screen->w, real_screen->h);
+        presenter_start(presenter, frame, picture_w, picture_h, layout);
+    }
+    window_size = {width, height};
     presenter_set_palette(presenter, current_palette);
     screen = game_screen;
     window_present();  // black, where the picture does not cover the window
+    // The player may resize it, down to the picture at scale 1.
+    x11_allow_resize(picture_w, picture_height(picture_h, 1, aspect));
     return true;
 }
 
@@ -86,34 +147,105 @@ bool open_window()
                        window_scale);
 }
 
-// Into or out of the window manager's fullscreen state. In it the window is
-// as large as the desktop, the picture at the largest whole scale that fits,
-// centred on black.
+// The window as large as the desktop, in the window manager's fullscreen
+// state: the picture at the largest whole scale that fits, centred on black,
+// or filling it.
+bool open_fullscreen()
+{
+    int desk_w = 0, desk_h = 0;
+    if (get_desktop_resolution(&desk_w, &desk_h) != 0 || desk_w <= 0) return false;
+    int s = largest_scale(picture_w, picture_h, aspect, desk_w, desk_h);
+    filling = fill_fullscreen();
+    if (!open_screen(desk_w, desk_h, s, filling)) return false;
+    x11_request_fullscreen(true);
+    return true;
+}
+
+// Into or out of fullscreen; a fullscreen that cannot open leaves the window
+// at the size that worked before.
 void set_fullscreen(bool on)
 {
     int desk_w = 0, desk_h = 0;
     if (get_desktop_resolution(&desk_w, &desk_h) != 0 || desk_w <= 0) return;
-    if (on) {
-        int s = largest_scale(picture_w, picture_h, aspect, desk_w, desk_h);
-        if (!open_screen(desk_w, desk_h, s)) {
-            open_window();  // the size that worked before
-            return;
+    reopen_keeping_focus([on] {
+        if (on) {
+            if (!open_fullscreen()) {
+                open_window();
+                return;
+            }
+        } else {
+            x11_request_fullscreen(false);
+            if (!open_window()) return;
         }
-        x11_request_fullscreen(true);
-    } else {
-        x11_request_fullscreen(false);
-        if (!open_window()) return;
+        fullscreen = on;
+    });
+}
+
+// The largest window scale the desktop takes, the scale setting's default.
+int fitting_scale()
+{
+    int desk_w = 0, desk_h = 0;
+    if (get_desktop_resolution(&desk_w, &desk_h) != 0) desk_w = desk_h = 0;
+    return choose_window_scale(picture_w, picture_height(picture_h, 1, aspect), desk_w, desk_h);
+}
+
+// The window's first opening, for a w x h picture, at the scale the settings
+// ask (or the largest below it that the desktop takes), or at the largest
+// that fits.
+bool open_first(int w, int h, bool in_4_3, bool scale_from_settings)
+{
+    picture_w = w;
+    picture_h = h;
+    aspect = in_4_3;
+    const int fit = fitting_scale();
+    set_window_title(window_title(replay_watched()).c_str());
+    x11_set_class(kWindowInstance, kWindowClass);
+    game_screen = create_bitmap_ex(8, w, h);
+    clear_bitmap(game_screen);
+    window_scale = scale_from_settings ? setting_number(Setting::scale, fit) : fit;
+    while (!open_window())
+        if (--window_scale < 1) break;
+    if (window_scale < 1) {
+        destroy_bitmap(game_screen);
+        game_screen = nullptr;
+        return false;
     }
-    fullscreen = on;
+    setting_default_now(Setting::scale, std::to_string(fit));
+    x11_quiet_input_handler();
+    x11_set_icon();
+    return true;
+}
+
+// Fullscreen, scale, aspect and scaling as the settings say now (the options
+// screen changed one): the window opens anew only when what it shows changes.
+void follow_display_settings()
+{
+    const bool want_fullscreen = setting_yes(Setting::fullscreen);
+    const bool aspect_changed = setting_yes(Setting::aspect) != aspect;
+    aspect = setting_yes(Setting::aspect);
+    const int want_scale = setting_number(Setting::scale, fitting_scale());
+    const bool scale_changed = want_scale != window_scale;
+    window_scale = want_scale;
+    const bool fill_changed = fill_fullscreen() != filling;
+    if (want_fullscreen != fullscreen)
+        set_fullscreen(want_fullscreen);
+    else if (fullscreen && (aspect_changed || fill_changed))
+        reopen_keeping_focus([] { open_fullscreen(); });
+    else if (!fullscreen && (aspect_changed || scale_changed))
+        reopen_keeping_focus([] { open_window(); });
 }
 
 void sleep_until_due(int64_t due)
 {
-    while (monotonic_ns() < due) sleep_until_ns(due);
+    while (monotonic_ns() < due) x11_sleep_until(due);
 }
 
 void fade_to(const RGB* from, const RGB* to, int speed)
 {
+    if (x11_display_lost()) {
+        std::memcpy(current_palette, to, sizeof(PALETTE));
+        return;
+    }
     window_present();
     FadeClock clock{monotonic_ns, sleep_until_due};
     fade_between(from, to, speed, show_palette, clock);
@@ -124,57 +256,64 @@ void fade_to(const RGB* from, const RGB* to, int speed)
 
 void window_present()
 {
-    if (!real_screen) return;
-    send_rows(presenter_present(presenter, game_screen));
+    if (!real_screen || x11_display_lost()) return;
+    // The notices go over the picture shown, never into the game's screen.
+    send_changes(present_with_notices(presenter, game_screen, notice_canvas, current_palette,
+                                      current_screen(), monotonic_ns()));
 }
 
 void window_restore_screen()
 {
     if (!real_screen) return;
+    x11_render_stop();
     screen = real_screen;
     if (frame != real_screen) destroy_bitmap(frame);
     real_screen = frame = nullptr;
     destroy_bitmap(game_screen);
     game_screen = nullptr;
+    notice_canvas_free(notice_canvas);
 }
 
 void window_toggle_fullscreen_on_request()
 {
-    if (x11_take_fullscreen_presses() % 2 == 0) return;
+    if (x11_take_fullscreen_presses() % 2 == 0 || x11_display_lost()) return;
     set_fullscreen(!fullscreen);
     setting_store(Setting::fullscreen, fullscreen ? "yes" : "no");
 }
 
+void window_resize_on_request()
+{
+    const auto given = x11_resizes().settled(monotonic_ns());
+    if (!given || fullscreen || !real_screen) return;
+    if (*given == window_size) return;  // a size of our own
+    const ResizedWindow r = resized_window(picture_w, picture_h, aspect, *given);
+    const WindowSize before = window_size;
+    bool opened = false;
+    reopen_keeping_focus([&] {
+        opened = open_screen(r.size.w, r.size.h, r.scale);
+        if (!opened) open_screen(before.w, before.h, window_scale);  // the size that worked
+    });
+    if (!opened || r.scale == window_scale) return;
+    window_scale = r.scale;
+    setting_store(Setting::scale, std::to_string(r.scale));
+}
+
+bool window_open_plain(int w, int h) { return open_first(w, h, false, false); }
+
 int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
 {
     // A window, never a mode switch or a keyboard grab.
-    int desk_w = 0, desk_h = 0;
-    if (get_desktop_resolution(&desk_w, &desk_h) != 0) desk_w = desk_h = 0;
-    picture_w = w;
-    picture_h = h;
-    aspect = setting_yes(Setting::aspect);
-    int fit = choose_window_scale(w, picture_height(h, 1, aspect), desk_w, desk_h);
-    set_window_title("Zentrok");
-    game_screen = create_bitmap_ex(8, w, h);
-    clear_bitmap(game_screen);
-    // The chosen scale, or the largest below it that the desktop takes.
-    window_scale = setting_number(Setting::scale, fit);
-    while (!open_window())
-        if (--window_scale < 1) break;
-    if (window_scale < 1) {
-        destroy_bitmap(game_screen);
-        game_screen = nullptr;
-        return -1;
-    }
-    x11_quiet_input_handler();
-    x11_set_icon();
+    if (!open_first(w, h, setting_yes(Setting::aspect), true)) return -1;
     if (setting_yes(Setting::fullscreen)) set_fullscreen(true);
+    for (Setting s : {Setting::fullscreen, Setting::scale, Setting::aspect, Setting::scaling})
+        setting_watch(s, follow_display_settings);
     return 0;
 }
 
 void z312_set_palette(const RGB* p)
 {
     std::memcpy(current_palette, p, sizeof(PALETTE));
+    if (x11_display_lost()) return;
     // The library keeps its own copy (get_palette); at the window's depth it
     // draws nothing for it.
     set_palette_range(p, 0, PAL_SIZE - 1, FALSE);
@@ -196,3 +335,5 @@ void z312_fade_out(int speed)
 }
 
 bool backend_has_window() { return real_screen != nullptr; }
+
+void backend_shown_palette(RGB* out) { std::memcpy(out, current_palette, sizeof(PALETTE)); }

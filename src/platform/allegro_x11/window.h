@@ -20,6 +20,18 @@ void window_present();
 // library's own exit handler, in case the program leaves another way.
 void window_restore_screen();
 
+// Opens the window for a w x h picture of another kind than the game's (the
+// console's text screen), at the largest whole scale that fits, without the
+// game's display settings. The same calls then serve it. False when no
+// window opens.
+bool window_open_plain(int w, int h);
+
 // Alt+Enter or F11 since the last look: the other of window and fullscreen,
 // kept for the next run.
 void window_toggle_fullscreen_on_request();
+
+// A size the player gave the window that has settled (window_resize.h): the
+// window keeps it, the picture at the largest whole scale that fits,
+// centred on black; a new scale is kept for the next run. Nothing in
+// fullscreen.
+void window_resize_on_request();

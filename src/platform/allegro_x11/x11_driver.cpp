@@ -16,10 +16,17 @@ void x11_locked(void (*f)(void*), void* arg)
     if (lock && unlock) unlock(nullptr);
 }
 
-bool x11_update_window(int y, int h)
+bool x11_update_window(int x, int y, int w, int h)
 {
     static auto* update = x11_symbol<void(int, int, int, int)>("_xwin_update_screen");
     if (!update || !screen) return false;
-    update(0, y, SCREEN_W, h);
+    update(x, y, w, h);
     return true;
+}
+
+void x11_flush()
+{
+    XwinHead* x = x11_driver_state();
+    if (!x || !x->display) return;
+    x11_locked([](void* d) { XFlush(static_cast<Display*>(d)); }, x->display);
 }

@@ -13,6 +13,8 @@
 //  - _xwin_update_screen(x, y, w, h): converts the screen bitmap's rows to
 //    the window's format when they differ and puts them (XShmPutImage) in
 //    one request, under the X lock;
+//  - xwin_set_window_name(name, class): the names the library keeps for
+//    the window's WM_CLASS (declared in its xalleg.h; x11_window_hints.cpp);
 //  - _xwin_lock(bmp) / _xwin_unlock(bmp): take and give back that X lock (a
 //    nesting mutex), the screen bitmap's acquire and release.
 #pragma once
@@ -29,7 +31,11 @@ T* x11_symbol(const char* name)
 // Runs f with the driver's X lock held (the lock its background callbacks hold).
 void x11_locked(void (*f)(void*), void* arg);
 
-// Sends rows [y, y + h) of the screen bitmap, written in place, to the
-// window in one update. False when the symbol is missing: the caller then
-// draws into a memory bitmap and blits it.
-bool x11_update_window(int y, int h);
+// Sends the rectangle x, y, w, h of the screen bitmap, written in place, to
+// the window in one update. False when the
+// symbol is missing: the caller then draws into a memory bitmap and blits it.
+bool x11_update_window(int x, int y, int w, int h);
+
+// Sends what the connection has buffered: a picture goes out when it is
+// complete, not at the next wait.
+void x11_flush();

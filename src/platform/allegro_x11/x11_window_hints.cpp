@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <vector>
 
@@ -63,6 +64,35 @@ void send_fullscreen(void* arg)
     r->sent = true;
 }
 
+// A focus request that fails (the window unmapped again meanwhile) is
+// dropped, not taken for a broken connection.
+int ignore_error(Display*, XErrorEvent*) { return 0; }
+
+void take_focus(void* arg)
+{
+    auto* taken = static_cast<bool*>(arg);
+    XwinHead* x = x11_driver_state();
+    if (!x || !x->display || !x->window) return;
+    Display* d = x->display;
+    const Window ours = managed_window(d, x->window);
+    Window holder = None;
+    int revert = 0;
+    XGetInputFocus(d, &holder, &revert);
+    if (holder == ours || holder == x->window) {
+        *taken = true;
+        return;
+    }
+    if (holder != None && holder != PointerRoot && holder != DefaultRootWindow(d)) return;
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(d, ours, &a) || a.map_state != IsViewable) return;
+    XSync(d, False);
+    auto* previous = XSetErrorHandler(ignore_error);
+    XSetInputFocus(d, ours, RevertToParent, CurrentTime);
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    *taken = true;
+}
+
 void send_icon(void*)
 {
     XwinHead* x = x11_driver_state();
@@ -80,13 +110,78 @@ void send_icon(void*)
                     reinterpret_cast<unsigned char*>(data.data()), int(data.size()));
     XFlush(x->display);
 }
+struct ClassNames {
+    const char* name;
+    const char* class_name;
+};
+
+void send_class(void* arg)
+{
+    auto* names = static_cast<ClassNames*>(arg);
+    XwinHead* x = x11_driver_state();
+    if (!x || !x->display || !x->window) return;
+    XClassHint hint;
+    hint.res_name = const_cast<char*>(names->name);
+    hint.res_class = const_cast<char*>(names->class_name);
+    XSetClassHint(x->display, managed_window(x->display, x->window), &hint);
+    XFlush(x->display);
+}
+
+struct MinimumSize {
+    int w, h;
+};
+
+void send_resizable(void* arg)
+{
+    auto* min = static_cast<MinimumSize*>(arg);
+    XwinHead* x = x11_driver_state();
+    if (!x || !x->display || !x->window) return;
+    // The library fixes the size hints to the size it opened: keep its
+    // hints, let the size go down to the least and up to any.
+    Window w = managed_window(x->display, x->window);
+    XSizeHints* hints = XAllocSizeHints();
+    if (!hints) return;
+    long given = 0;
+    XGetWMNormalHints(x->display, w, hints, &given);
+    hints->flags = (hints->flags & ~PMaxSize) | PMinSize;
+    hints->min_width = min->w;
+    hints->min_height = min->h;
+    XSetWMNormalHints(x->display, w, hints);
+    XFree(hints);
+    XFlush(x->display);
+}
 }  // namespace
+
+void x11_set_class(const char* name, const char* class_name)
+{
+    // The library keeps the names for when it sets its window defaults
+    // again (xwin_set_window_name, declared in its xalleg.h), but sets them
+    // on its drawing window only: the managed window, which desktops read,
+    // gets them here.
+    if (auto* keep = x11_symbol<void(const char*, const char*)>("xwin_set_window_name"))
+        keep(name, class_name);
+    ClassNames names{name, class_name};
+    x11_locked(send_class, &names);
+}
+
+void x11_allow_resize(int min_w, int min_h)
+{
+    MinimumSize min{min_w, min_h};
+    x11_locked(send_resizable, &min);
+}
 
 bool x11_request_fullscreen(bool on)
 {
     FullscreenRequest r{on, false};
     x11_locked(send_fullscreen, &r);
     return r.sent;
+}
+
+bool x11_take_focus_back()
+{
+    bool taken = false;
+    x11_locked(take_focus, &taken);
+    return taken;
 }
 
 void x11_set_icon() { x11_locked(send_icon, nullptr); }

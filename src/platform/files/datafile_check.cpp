@@ -3,15 +3,16 @@
 
 #include <sys/stat.h>
 
-#include <string>
 #include <vector>
 
 #include "platform/allegro312.h"
+#include "platform/files/library_file.h"
 
 namespace {
 // The lookup reads a NAME property into char[512] and ends it with a zero.
 constexpr uint32_t kLongestName = 511;
-// A compressed datafile may unpack to any size; the game's is well under 1 MB.
+// A compressed datafile, or a compressed object, may claim to unpack to any
+// size; the game's whole datafile is well under 1 MB.
 constexpr size_t kLargestUnpacked = size_t(64) << 20;
 
 constexpr uint32_t id(char a, char b, char c, char d)
@@ -48,7 +49,6 @@ struct READER {
 bool fits_signed(uint32_t v) { return v <= 0x7FFFFFFFu; }
 
 struct CACHED {
-    std::string path;
     dev_t dev = 0;
     ino_t ino = 0;
     off_t size = -1;
@@ -73,29 +73,30 @@ bool datafile_layout_ok(const uint8_t* bytes, size_t size)
             if (!r.skip(length)) return false;
             continue;
         }
-        // An object: its stored size, its unpacked size (negative for an
-        // object compressed on its own, which the game's datafile never
-        // holds), its bytes.
+        // An object: its stored size, its size unpacked, its bytes. An
+        // object compressed on its own (the dat tool's -c1) gives that size
+        // negated, and may unpack to no more than a whole datafile may.
         uint32_t stored = 0, unpacked = 0;
         if (!r.take(stored) || !r.take(unpacked)) return false;
-        if (!fits_signed(stored) || unpacked != stored || !r.skip(stored)) return false;
+        if (!fits_signed(stored) || !r.skip(stored)) return false;
+        const bool packed = !fits_signed(unpacked);
+        if (packed ? uint32_t(0) - unpacked > kLargestUnpacked : unpacked != stored) return false;
     }
     return true;
 }
 
-bool datafile_file_ok(const char* path)
+bool datafile_file_ok(const LibraryFile& file)
 {
     struct stat st {};
-    if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    if (cached.path == path && cached.dev == st.st_dev && cached.ino == st.st_ino &&
-        cached.size == st.st_size && cached.mtime.tv_sec == st.st_mtim.tv_sec &&
-        cached.mtime.tv_nsec == st.st_mtim.tv_nsec)
+    if (!file.ok() || fstat(file.fd(), &st) != 0) return false;
+    if (cached.dev == st.st_dev && cached.ino == st.st_ino && cached.size == st.st_size &&
+        cached.mtime.tv_sec == st.st_mtim.tv_sec && cached.mtime.tv_nsec == st.st_mtim.tv_nsec)
         return cached.ok;
 
     bool ok = false;
     // "rp" strips the packfile header and unpacks a compressed file, as the
     // lookup's own open does.
-    if (PACKFILE* f = pack_fopen(path, F_READ_PACKED)) {
+    if (PACKFILE* f = pack_fopen(file.name().c_str(), F_READ_PACKED)) {
         std::vector<uint8_t> bytes;
         uint8_t chunk[16384];
         long n = 0;
@@ -105,8 +106,10 @@ bool datafile_file_ok(const char* path)
         pack_fclose(f);
         ok = !failed && datafile_layout_ok(bytes.data(), bytes.size());
     }
-    cached = CACHED{path, st.st_dev, st.st_ino, st.st_size, st.st_mtim, ok};
+    cached = CACHED{st.st_dev, st.st_ino, st.st_size, st.st_mtim, ok};
     return ok;
 }
+
+bool datafile_file_ok(const char* path) { return datafile_file_ok(LibraryFile(path)); }
 
 void datafile_forget_checks() { cached = CACHED{}; }

@@ -61,12 +61,18 @@ std::string resolve_path(const std::string& path)
 }
 }  // namespace
 
-std::string dos_name(const char* name)
+DOS_NAME dos_name_parts(const char* name)
 {
     std::string s(name);
     size_t hash = s.find('#');
     std::string file = s.substr(0, hash);
     if (!file.empty() && file[0] != '/' && !data_folder().empty()) file = join(data_folder(), file);
     std::string object = hash == std::string::npos ? "" : s.substr(hash);
-    return resolve_path(file) + object;
+    return {resolve_path(file), object};
+}
+
+std::string dos_name(const char* name)
+{
+    DOS_NAME parts = dos_name_parts(name);
+    return parts.file + parts.object;
 }

@@ -11,3 +11,11 @@
 // result fails as it would have. A relative name is taken inside the data
 // folder when one is set.
 std::string dos_name(const char* name);
+
+// The same, in its two parts: the file's path as found, and the object part
+// ("#Object", or empty). The data folder's path may hold a '#' of its own.
+struct DOS_NAME {
+    std::string file;
+    std::string object;
+};
+DOS_NAME dos_name_parts(const char* name);

@@ -1,6 +1,7 @@
 #include "platform/files/file_write.h"
 
 #include <dirent.h>
+#include <stdio.h>  // renameat2
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/file.h>
@@ -120,6 +121,18 @@ int rewrite_in_place(const std::string& target, const void* data, size_t size)
     int err = errno;
     ok = close(fd) == 0 && ok;
     return ok ? 0 : (err ? err : EIO);
+}
+
+// Gives temp the name target when nothing has it yet. Where the file system
+// cannot rename without replacing, a second link is made and the first goes.
+bool place_without_replacing(const std::string& temp, const std::string& target)
+{
+    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    if (link(temp.c_str(), target.c_str()) != 0) return false;
+    unlink(temp.c_str());
+    return true;
 }
 
 bool is_random_part(const std::string& s)
@@ -243,6 +256,19 @@ int write_file_whole(const std::string& path, const void* data, size_t size)
     unlink(temp.c_str());
     close(fd);
     return err ? err : EIO;
+}
+
+int write_new_file(const std::string& path, const void* data, size_t size)
+{
+    std::string temp;
+    int fd = create_locked(path, temp);
+    if (fd < 0) return errno;
+    bool ok = write_all_at(fd, data, size) && fsync(fd) == 0 && place_without_replacing(temp, path);
+    const int err = ok ? 0 : errno ? errno : EIO;
+    if (!ok) unlink(temp.c_str());
+    close(fd);
+    if (ok) sync_folder(path);
+    return err;
 }
 
 std::string write_temp_template(const std::string& target)

@@ -45,6 +45,12 @@ std::string write_error_text(int error);
 // no new file is left.
 int write_file_whole(const std::string& path, const void* data, size_t size);
 
+// Writes size bytes as a new file at path, as above, but never over another
+// file: where something is already there (also a link), it stays as it was
+// and EEXIST is returned, so that two copies of the game that choose one
+// name keep both files. 0, or the errno of the failure; no new file is left.
+int write_new_file(const std::string& path, const void* data, size_t size);
+
 // The name pattern of a write's new file, as mkstemp takes it.
 std::string write_temp_template(const std::string& target);
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/console.h"
 #include "platform/files/dos_names.h"
 #include "platform/files/file_write.h"
 
@@ -80,17 +81,20 @@ std::string user_file(const std::string& folder, const char* name,
     if (folder.empty()) return name;  // no home at all: the data folder, as before
     std::string path = folder + "/" + name;
     if (!make_folders(folder)) {
-        std::fprintf(stderr, "zentrok: cannot make %s: %s; %s will not be kept\n", folder.c_str(),
-                     std::strerror(errno), name);
+        const int error = errno;
+        std::fprintf(stderr, "zentrok: cannot make %s: %s; %s will not be kept\n",
+                     printable(folder).c_str(), std::strerror(error), name);
         return path;
     }
     if (access(path.c_str(), F_OK) == 0 || errno != ENOENT) return path;
     for (const std::string& dir : older_folders) {
         std::string old = dos_name((dir.empty() ? std::string(name) : dir + "/" + name).c_str());
         if (old == path || !is_regular(old)) continue;
-        if (!copy_file(old, path))
-            std::fprintf(stderr, "zentrok: cannot copy %s to %s: %s\n", old.c_str(), path.c_str(),
-                         std::strerror(errno));
+        if (!copy_file(old, path)) {
+            const int error = errno;
+            std::fprintf(stderr, "zentrok: cannot copy %s to %s: %s\n", printable(old).c_str(),
+                         printable(path).c_str(), std::strerror(error));
+        }
         break;
     }
     return path;

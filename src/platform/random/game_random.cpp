@@ -4,13 +4,13 @@
 #include <cstring>
 
 namespace {
-constexpr size_t kStateBytes[5] = {4, 32, 64, 128, 256};
+constexpr size_t kStateBytes[5] = {4, 32, 64, 128, kGameRandomStateMaxBytes};
 constexpr size_t kDefaultStateBytes = 128;  // what random() starts with
 constexpr int kTypes = 5;
 
 // setstate_r() writes the header of the table it leaves before it reads the
 // one it is given, so a state is put back into the other of two tables.
-alignas(8) char tables[2][256];
+alignas(8) char tables[2][kGameRandomStateMaxBytes];
 int current = 0;
 random_data data;
 bool started = false;

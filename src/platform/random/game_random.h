@@ -8,8 +8,12 @@
 // same numbers whatever else runs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// The largest state: glibc's type 4, a header word and 63 words of table.
+constexpr size_t kGameRandomStateMaxBytes = 256;
 
 long game_random();
 void game_srandom(unsigned seed);

@@ -1,10 +1,13 @@
 #include "platform/replay/replay_file.h"
 
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/files/file_read.h"
 #include "platform/files/file_write.h"
 #include "platform/random/game_random.h"
 
@@ -104,13 +107,15 @@ std::vector<uint8_t> replay_encode(const REPLAY& r)
     return out;
 }
 
-std::string replay_decode(const uint8_t* data, size_t size, REPLAY& r)
+namespace {
+// Everything before the runs of inputs: r's fields up to the name, the frame
+// count and the run count.
+std::string decode_header(READER& in, REPLAY& r, uint32_t& frames, uint32_t& runs)
 {
     r = REPLAY{};
-    if (size == 0) return "the file is empty";
-    READER in{data, size, {}};
+    if (in.left == 0) return "the file is empty";
     char magic[sizeof kReplayMagic] = {};
-    if (size < sizeof magic || std::memcmp(data, kReplayMagic, sizeof magic) != 0)
+    if (in.left < sizeof magic || std::memcmp(in.p, kReplayMagic, sizeof magic) != 0)
         return "not a Zentrok replay (it does not begin with ZKREPLAY)";
     in.take(magic, sizeof magic, "the mark");
     uint16_t version = uint16_t(in.number(2, "the version"));
@@ -121,11 +126,11 @@ std::string replay_decode(const uint8_t* data, size_t size, REPLAY& r)
     r.flags = uint16_t(in.number(2, "the flags"));
     if (in.error.empty() && (r.flags & ~kReplayKnownFlags))
         return "unknown flags " + std::to_string(r.flags & ~kReplayKnownFlags);
-    r.build = in.text(1, 255, "the build identity");
+    r.build = in.text(1, kReplayMaxBuild, "the build identity");
     r.start_time = in.number(8, "the start time");
     size_t state_bytes = size_t(in.number(2, "the random state"));
     if (in.error.empty()) {
-        r.random_state.resize(state_bytes);
+        r.random_state.resize(std::min(state_bytes, in.left));
         in.take(r.random_state.data(), state_bytes, "the random state");
     }
     if (in.error.empty() && !game_random_state_valid(r.random_state))
@@ -134,11 +139,27 @@ std::string replay_decode(const uint8_t* data, size_t size, REPLAY& r)
     r.lives = int32_t(uint32_t(in.number(4, "the result")));
     r.ratio = int32_t(uint32_t(in.number(4, "the result")));
     r.name = in.text(1, kReplayMaxName, "the player's name");
-    uint32_t frames = uint32_t(in.number(4, "the frame count"));
-    uint32_t runs = uint32_t(in.number(4, "the run count"));
+    frames = uint32_t(in.number(4, "the frame count"));
+    runs = uint32_t(in.number(4, "the run count"));
     if (!in.error.empty()) return in.error;
     if (frames > kReplayMaxFrames)
         return "frame count " + std::to_string(frames) + " is beyond any game";
+    return {};
+}
+}  // namespace
+
+std::string replay_decode_header(const uint8_t* data, size_t size, REPLAY& r, uint32_t& frames)
+{
+    READER in{data, size, {}};
+    uint32_t runs = 0;
+    return decode_header(in, r, frames, runs);
+}
+
+std::string replay_decode(const uint8_t* data, size_t size, REPLAY& r)
+{
+    READER in{data, size, {}};
+    uint32_t frames = 0, runs = 0;
+    if (std::string error = decode_header(in, r, frames, runs); !error.empty()) return error;
     for (uint32_t i = 0; i < runs; ++i) {
         uint32_t length = uint32_t(in.number(4, "the frame inputs"));
         uint8_t input = uint8_t(in.number(1, "the frame inputs"));
@@ -170,18 +191,60 @@ std::string replay_decode(const uint8_t* data, size_t size, REPLAY& r)
     return {};
 }
 
+namespace {
+// The first `limit` bytes of the file at path, its mark checked first:
+// empty, or what is wrong. A file longer than any replay is refused unread.
+std::string read_replay_bytes(const std::string& path, size_t limit, FileBytes& bytes)
+{
+    ReadResult why = ReadResult::read;
+    int fd = open_regular_file(path, why);
+    if (why == ReadResult::not_regular) return "not a regular file";
+    if (fd < 0) return std::string("cannot open it (") + std::strerror(errno) + ")";
+    struct stat st {};
+    std::string error;
+    bytes.resize(sizeof kReplayMagic);
+    ssize_t got = read_up_to(fd, bytes.data(), bytes.size());
+    if (got >= 0 && size_t(got) == bytes.size() &&
+        std::memcmp(bytes.data(), kReplayMagic, sizeof kReplayMagic) == 0) {
+        // The size the file says it has, and then what reading finds: a file
+        // of /proc says 0 and may go on.
+        if (fstat(fd, &st) == 0 && uint64_t(st.st_size) > kReplayMaxBytes)
+            error = "the file is " + std::to_string(st.st_size) +
+                    " bytes long, more than any replay (" + std::to_string(kReplayMaxBytes) + ")";
+        const size_t want = std::min(limit, kReplayMaxBytes) + 1;
+        bytes.resize(want);
+        ssize_t more = error.empty() ? read_up_to(fd, bytes.data() + got, want - size_t(got)) : 0;
+        got = more < 0 ? more : got + more;
+        if (error.empty() && got > 0 && size_t(got) > kReplayMaxBytes)
+            error = "the file is longer than any replay (" + std::to_string(kReplayMaxBytes) +
+                    " bytes)";
+    }
+    if (got < 0 && error.empty())
+        error = std::string("cannot read it (") + std::strerror(errno) + ")";
+    close(fd);
+    bytes.resize(got < 0 ? 0 : std::min(size_t(got), limit));
+    return error;
+}
+}  // namespace
+
 std::string replay_read_file(const std::string& path, REPLAY& r)
 {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return "cannot open it";
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)),
-                               std::istreambuf_iterator<char>());
-    if (f.bad()) return "cannot read it";
+    FileBytes bytes;
+    std::string error = read_replay_bytes(path, kReplayMaxBytes, bytes);
+    if (!error.empty()) return error;
     return replay_decode(bytes.data(), bytes.size(), r);
 }
 
-bool replay_write_file(const std::string& path, const REPLAY& r)
+std::string replay_read_header(const std::string& path, REPLAY& r, uint32_t& frames)
+{
+    FileBytes bytes;
+    std::string error = read_replay_bytes(path, kReplayMaxHeaderBytes, bytes);
+    if (!error.empty()) return error;
+    return replay_decode_header(bytes.data(), bytes.size(), r, frames);
+}
+
+int replay_write_file(const std::string& path, const REPLAY& r)
 {
     std::vector<uint8_t> bytes = replay_encode(r);
-    return write_file_whole(path, bytes.data(), bytes.size()) == 0;
+    return write_new_file(path, bytes.data(), bytes.size());
 }

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/random/game_random.h"
+
 constexpr char kReplayMagic[8] = {'Z', 'K', 'R', 'E', 'P', 'L', 'A', 'Y'};
 constexpr uint16_t kReplayVersion = 1;
 
@@ -40,7 +42,15 @@ constexpr uint8_t kInputSong = 64;
 constexpr uint8_t kInputNoSong = 128;  // midi_pos < 0 at the song step: a song was started
 
 constexpr size_t kReplayMaxName = 32;
+constexpr size_t kReplayMaxBuild = 255;
 constexpr uint32_t kReplayMaxFrames = 10'000'000;  // about three days of play
+
+// The longest header (everything before the first run of inputs) and the
+// longest file: every frame a run of its own, and a picture hash each.
+constexpr size_t kReplayMaxHeaderBytes = sizeof kReplayMagic + 2 + 2 + 1 + kReplayMaxBuild + 8 + 2 +
+                                         kGameRandomStateMaxBytes + 3 * 4 + 1 + kReplayMaxName + 4 +
+                                         4;
+constexpr size_t kReplayMaxBytes = kReplayMaxHeaderBytes + size_t(kReplayMaxFrames) * (5 + 4) + 4;
 
 struct REPLAY {
     uint16_t flags = 0;
@@ -56,8 +66,18 @@ struct REPLAY {
 std::vector<uint8_t> replay_encode(const REPLAY& r);
 // Fills r and returns an empty text, or returns what is wrong with the bytes.
 std::string replay_decode(const uint8_t* data, size_t size, REPLAY& r);
+// The header alone: r without its inputs and hashes, and the frame count it
+// gives. Bytes past the header are not looked at.
+std::string replay_decode_header(const uint8_t* data, size_t size, REPLAY& r, uint32_t& frames);
+
+// A replay on disk: a regular file only, never waited for (a FIFO), its mark
+// checked before the rest is read, and never more than kReplayMaxBytes read.
 std::string replay_read_file(const std::string& path, REPLAY& r);
-// Writes the file whole (a temporary beside it, then a rename); false on failure.
-bool replay_write_file(const std::string& path, const REPLAY& r);
+// Its header only, as a listing or the folder's upkeep needs it.
+std::string replay_read_header(const std::string& path, REPLAY& r, uint32_t& frames);
+// Writes the file whole, as a new file (file_write.h's write_new_file): 0,
+// EEXIST when a file of that name is there already (it stays), or the
+// errno of the failure.
+int replay_write_file(const std::string& path, const REPLAY& r);
 
 uint32_t replay_fnv1a(const uint8_t* data, size_t size, uint32_t h = 2166136261u);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/allegro312.h"
+#include "platform/backend.h"
 #include "platform/random/game_random.h"
 #include "rules/keys.h"
 #include "rules/timing.h"
@@ -65,7 +66,7 @@ void maybe_shoot(long f)
 {
     if (!shot_frames.count(f)) return;
     PALETTE pal;
-    get_palette(pal);
+    backend_shown_palette(pal);
     std::string path = shot_dir + "/frame-" + std::to_string(f) + ".bmp";
     save_bitmap(path.c_str(), screen, pal);
 }
@@ -108,6 +109,8 @@ void game_ended()
 
 void observe_screen(Screen from, Screen to)
 {
+    // The options screen opened from a pause is part of the game around it.
+    if (from == Screen::options || to == Screen::options) return;
     if (to == Screen::game) game_started();
     if (from == Screen::game) game_ended();
 }
@@ -229,6 +232,7 @@ void replay_play(const REPLAY& r, bool end_after_game)
 }
 
 bool replay_playing() { return mode == Mode::play || play_armed; }
+const REPLAY* replay_watched() { return replay_playing() ? &playing : nullptr; }
 long replay_frames_played() { return frame; }
 long replay_first_mismatch() { return mismatch; }
 bool replay_ran_past_end() { return past_end; }

@@ -35,6 +35,8 @@ struct PlaybackOver {};
 // The next game plays r back.
 void replay_play(const REPLAY& r, bool end_after_game);
 bool replay_playing();
+// The recording being played back, or null.
+const REPLAY* replay_watched();
 // Frames played back so far; the first frame whose picture hash differed
 // from the file's, or -1; true when the game asked for more frames than the
 // file holds.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <vector>
 
 #include "platform/internal/input/key_names.h"
 #include "platform/settings/settings.h"
+#include "platform/settings/settings_text.h"
 
 static_assert(
     [] {
@@ -16,24 +18,8 @@ static_assert(
     "each row of kSettings stands at the place of its Setting");
 
 namespace {
-std::string lower(std::string s)
-{
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-// "first|second|..." as a list.
-std::vector<std::string> choices_of(const char* choices)
-{
-    std::vector<std::string> all;
-    const std::string text = choices ? choices : "";
-    for (size_t at = 0; at <= text.size();) {
-        const size_t bar = std::min(text.find('|', at), text.size());
-        all.push_back(text.substr(at, bar - at));
-        at = bar + 1;
-    }
-    return all;
-}
+std::map<std::string, std::function<void()>> watchers;
+std::map<std::string, std::string> defaults_now;
 
 // Edits from a to b: letters put in, taken out, changed, or two side by
 // side swapped.
@@ -149,4 +135,58 @@ int setting_choice(Setting s)
     setting_report(i.name, std::string(i.name) + " = \"" + *v + "\" is not " + listed,
                    all[size_t(i.default_value)]);
     return i.default_value;
+}
+
+std::vector<std::string> choices_of(const char* choices)
+{
+    std::vector<std::string> all;
+    const std::string text = choices ? choices : "";
+    for (size_t at = 0; at <= text.size();) {
+        const size_t bar = std::min(text.find('|', at), text.size());
+        all.push_back(text.substr(at, bar - at));
+        at = bar + 1;
+    }
+    return all;
+}
+
+const char* setting_group_title(SettingGroup g)
+{
+    switch (g) {
+    case SettingGroup::display: return "Display";
+    case SettingGroup::sound: return "Sound";
+    case SettingGroup::controls: return "Controls";
+    case SettingGroup::pause_on_focus_loss: return "Pause on focus loss";
+    }
+    return "";
+}
+
+void setting_watch(const std::string& name, std::function<void()> apply)
+{
+    watchers[lower(name)] = std::move(apply);
+}
+
+void setting_watch(Setting s, std::function<void()> apply)
+{
+    setting_watch(setting_name(s), std::move(apply));
+}
+
+void setting_changed(const std::string& name)
+{
+    const auto it = watchers.find(lower(name));
+    if (it == watchers.end()) return;
+    // A copy: the watcher may watch anew while it runs.
+    const std::function<void()> apply = it->second;
+    if (apply) apply();
+}
+
+void setting_default_now(Setting s, const std::string& value)
+{
+    defaults_now[setting_name(s)] = value;
+}
+
+std::optional<std::string> setting_default_now(const std::string& name)
+{
+    const auto it = defaults_now.find(lower(name));
+    if (it == defaults_now.end()) return std::nullopt;
+    return it->second;
 }

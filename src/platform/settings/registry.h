@@ -9,8 +9,10 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "rules/keys.h"
 #include "rules/scale.h"
@@ -20,6 +22,7 @@ enum class Setting {
     fullscreen,
     scale,
     aspect,
+    scaling,
     sound,
     music,
     music_synth,
@@ -57,49 +60,59 @@ constexpr SettingInfo yes_no_setting(Setting id, const char* name, SettingGroup 
             nullptr, nullptr, needs_restart,       help};
 }
 constexpr SettingInfo number_setting(Setting id, const char* name, SettingGroup group, int value,
-                                     int lo, int hi, const char* default_text, const char* help)
+                                     int lo, int hi, const char* default_text, const char* help,
+                                     bool needs_restart = true)
 {
-    return {id, name, SettingKind::number, group, value, lo, hi, nullptr, default_text, true, help};
+    return {id, name,    SettingKind::number, group,         value, lo,
+            hi, nullptr, default_text,        needs_restart, help};
 }
-constexpr SettingInfo key_setting(Setting id, const char* name, int game_key, const char* help)
+constexpr SettingInfo key_setting(Setting id, const char* name, int game_key, const char* help,
+                                  bool needs_restart = true)
 {
-    return {id,   name, SettingKind::key, SettingGroup::controls, game_key, 0, 0, nullptr, nullptr,
-            true, help};
+    return {id, name,    SettingKind::key, SettingGroup::controls, game_key, 0,
+            0,  nullptr, nullptr,          needs_restart,          help};
 }
 constexpr SettingInfo choice_setting(Setting id, const char* name, SettingGroup group,
                                      const char* choices, int first, const char* help,
-                                     const char* default_text = nullptr)
+                                     bool needs_restart = true, const char* default_text = nullptr)
 {
-    return {id, name, SettingKind::choice, group, first, 0, 0, choices, default_text, true, help};
+    return {id, name,    SettingKind::choice, group,         first, 0,
+            0,  choices, default_text,        needs_restart, help};
 }
 
 constexpr bool kRestart = true;
-inline constexpr std::array<SettingInfo, 12> kSettings = {{
+inline constexpr std::array<SettingInfo, 13> kSettings = {{
     yes_no_setting(Setting::fullscreen, "fullscreen", SettingGroup::display, false, !kRestart,
                    "play in full screen (Alt+Enter or F11 switches in play, and is kept)"),
     number_setting(Setting::scale, "scale", SettingGroup::display, kScaleMin, kScaleMin, kScaleMax,
-                   "the largest that fits", "show each game pixel as N x N screen pixels"),
-    yes_no_setting(Setting::aspect, "aspect", SettingGroup::display, false, kRestart,
+                   "the largest that fits",
+                   "show each game pixel as N x N screen pixels (a resized window keeps its scale)",
+                   !kRestart),
+    yes_no_setting(Setting::aspect, "aspect", SettingGroup::display, false, !kRestart,
                    "stretch the picture to 4:3, as a monitor of its time showed it"),
+    choice_setting(Setting::scaling, "scaling", SettingGroup::display, "integer|fill", 0,
+                   "in full screen, the largest whole scale that fits (integer) or the largest "
+                   "size (fill), its pixels still sharp",
+                   !kRestart),
     yes_no_setting(Setting::sound, "sound", SettingGroup::sound, true, kRestart,
                    "play the sound effects"),
     yes_no_setting(Setting::music, "music", SettingGroup::sound, true, kRestart, "play the music"),
     // Unset, the first choice whose soundfont is installed (music_synth.h).
     choice_setting(Setting::music_synth, "music_synth", SettingGroup::sound, "gm|fm|digmid", 0,
                    "what plays the music: General MIDI, an FM card, or the library's synthesiser",
-                   "gm when its soundfont is installed, else digmid"),
+                   kRestart, "gm when its soundfont is installed, else digmid"),
     number_setting(Setting::sound_volume, "sound_volume", SettingGroup::sound, kGameSoundVolume, 0,
-                   255, nullptr, "loudness of the sound effects"),
+                   255, nullptr, "loudness of the sound effects", !kRestart),
     number_setting(Setting::music_volume, "music_volume", SettingGroup::sound, kGameMusicVolume, 0,
-                   255, nullptr, "loudness of the music"),
+                   255, nullptr, "loudness of the music", !kRestart),
     key_setting(Setting::key_left, "key_left", kGameKeyLeft,
-                "the key that moves the base left in a game, beside the game's own"),
+                "the key that moves the base left in a game, beside the game's own", !kRestart),
     key_setting(Setting::key_right, "key_right", kGameKeyRight,
-                "the key that moves the base right in a game, beside the game's own"),
+                "the key that moves the base right in a game, beside the game's own", !kRestart),
     key_setting(Setting::key_fire, "key_fire", kGameKeyFire,
-                "the key that fires in a game, beside the game's own"),
+                "the key that fires in a game, beside the game's own", !kRestart),
     yes_no_setting(Setting::pause_on_focus_loss, "pause_on_focus_loss",
-                   SettingGroup::pause_on_focus_loss, true, kRestart,
+                   SettingGroup::pause_on_focus_loss, true, !kRestart,
                    "pause a game when its window loses the focus"),
 }};
 
@@ -138,3 +151,24 @@ std::string setting_default_text(const SettingInfo& s);
 
 // The index of value among choices ("first|second|..."), or -1.
 int choice_index(const char* choices, const std::string& value);
+// The choices as a list.
+std::vector<std::string> choices_of(const char* choices);
+
+// A group's heading on the options screen: "Display", "Sound", ...
+const char* setting_group_title(SettingGroup g);
+
+// ---- changes in play ------------------------------------------------------------
+// A subsystem that can take a new value of a setting while the game runs
+// says how, next to the code that reads it: apply runs, in the main thread,
+// each time setting_changed names that setting (the options screen, after
+// storing a value the player chose). A row that waits for a restart has
+// none. Settings are named as in the file, so any table's rows can have one.
+void setting_watch(const std::string& name, std::function<void()> apply);
+void setting_watch(Setting s, std::function<void()> apply);
+void setting_changed(const std::string& name);
+
+// The value a default worked out when read came to in this run (scale: the
+// largest that fits this desktop), told by the subsystem that worked it
+// out, so that the options screen can show it; none before it is told.
+void setting_default_now(Setting s, const std::string& value);
+std::optional<std::string> setting_default_now(const std::string& name);

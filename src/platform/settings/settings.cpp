@@ -11,12 +11,15 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <set>
 
+#include "platform/console.h"
+#include "platform/files/file_read.h"
 #include "platform/files/file_write.h"
+#include "platform/overlay/notices.h"
 #include "platform/settings/registry.h"
+#include "platform/settings/settings_text.h"
 
 namespace {
 struct Entry {
@@ -25,12 +28,13 @@ struct Entry {
 };
 
 std::string file_path;
-bool file_unreadable = false;         // exists but could not be read: never write over it
-std::vector<std::string> file_lines;  // the file as read, for writing it back
+bool file_unreadable = false;  // exists but could not be read: never write over it
 std::map<std::string, Entry> from_file;
 std::map<std::string, std::string> overrides;
 std::set<std::string> reported;  // keys whose current value was reported bad
 std::vector<std::string> messages;
+// Well above any file a player writes by hand; a larger one is not read.
+constexpr size_t kMostBytes = size_t(1) << 20;
 
 void report(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void report(const char* format, ...)
@@ -40,62 +44,25 @@ void report(const char* format, ...)
     va_start(ap, format);
     std::vsnprintf(text, sizeof text, format, ap);
     va_end(ap);
-    std::fprintf(stderr, "%s\n", text);
-    messages.emplace_back(text);
+    // The file's own bytes and its path go to a terminal only escaped.
+    const std::string shown = printable(text);
+    std::fprintf(stderr, "%s\n", shown.c_str());
+    messages.push_back(shown);
+    notice_post(shown);
 }
 
-std::string lower(std::string s)
+// The settings file, bounded: a file larger than any settings file is
+// unreadable (errno EFBIG), as is one that is not a regular file.
+ReadResult read_settings_file(const std::string& path, std::string& text)
 {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-constexpr const char* kBlank = " \t\r";
-
-std::string trim(const std::string& s)
-{
-    size_t b = s.find_first_not_of(kBlank);
-    if (b == std::string::npos) return "";
-    size_t e = s.find_last_not_of(kBlank);
-    return s.substr(b, e - b + 1);
-}
-
-// The key and value of a line, or false for a blank or comment line; bad is
-// set when the line is neither.
-bool parse_line(const std::string& raw, std::string& key, std::string& value, bool& bad)
-{
-    bad = false;
-    std::string text = trim(raw.substr(0, raw.find('#')));
-    if (text.empty()) return false;
-    size_t eq = text.find('=');
-    if (eq == std::string::npos) {
-        bad = true;
-        return false;
+    FileBytes bytes;
+    const ReadResult r = read_regular_file(path, kMostBytes + 1, bytes);
+    if (r == ReadResult::read && bytes.size() > kMostBytes) {
+        errno = EFBIG;
+        return ReadResult::unreadable;
     }
-    key = lower(trim(text.substr(0, eq)));
-    value = trim(text.substr(eq + 1));
-    if (key.empty() || key.find_first_of(kBlank) != std::string::npos) {
-        bad = true;
-        return false;
-    }
-    return true;
-}
-
-// The line with its value replaced: the key as the player spelt it, the
-// spacing around '=' and any comment after the value stay.
-std::string with_value(const std::string& raw, const std::string& value)
-{
-    size_t comment = raw.find('#');
-    size_t eq = raw.find('=');
-    size_t begin = raw.find_first_not_of(kBlank, eq + 1);
-    std::string head = raw.substr(0, comment);
-    size_t end = head.find_last_not_of(kBlank);
-    if (begin == std::string::npos || begin > end ||
-        (comment != std::string::npos && begin >= comment))
-        // No value yet: put it after the '=' (and a space), before the rest.
-        return raw.substr(0, eq + 1) + " " + value +
-               (comment == std::string::npos ? "" : " " + raw.substr(comment));
-    return raw.substr(0, begin) + value + raw.substr(end + 1);
+    text.assign(bytes.begin(), bytes.end());
+    return r;
 }
 
 std::string where(const std::string& key)
@@ -123,7 +90,6 @@ void settings_clear()
 {
     file_path.clear();
     file_unreadable = false;
-    file_lines.clear();
     from_file.clear();
     overrides.clear();
     reported.clear();
@@ -136,46 +102,49 @@ void settings_load(const std::string& path)
     file_path = path;
     if (path.empty()) return;
     remove_leftover_writes_of(path);  // what a killed write-back left
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    std::string text;
+    switch (read_settings_file(path, text)) {
+    case ReadResult::absent: return;
+    case ReadResult::not_regular:
         file_unreadable = true;
         report("%s: not a file; using the defaults", path.c_str());
         return;
-    }
-    std::ifstream in(path);
-    if (!in) {
-        if (errno != ENOENT && errno != ENOTDIR) {
-            file_unreadable = true;
-            report("%s: cannot be read (%s); using the defaults", path.c_str(),
-                   std::strerror(errno));
-        }
+    case ReadResult::unreadable:
+        if (errno == ENOTDIR) return;  // a folder on the way is a file: no settings file
+        file_unreadable = true;
+        report("%s: cannot be read (%s); using the defaults", path.c_str(),
+               errno == EFBIG ? "larger than any settings file" : std::strerror(errno));
         return;
+    case ReadResult::read: break;
     }
-    std::string raw;
-    int number = 0;
-    while (std::getline(in, raw)) {
-        ++number;
-        file_lines.push_back(raw);
-        if (number == 1 && raw.rfind("\xEF\xBB\xBF", 0) == 0) raw.erase(0, 3);  // a byte order mark
+    settings_read_text(path, text);
+}
+
+void settings_read_text(const std::string& path, const std::string& text)
+{
+    const std::string keep_path = path;
+    settings_clear();
+    file_path = keep_path;
+    const std::vector<std::string> lines = split_lines(text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int number = int(i + 1);
+        std::string raw = lines[i];
+        if (number == 1) raw = without_byte_order_mark(raw);
         std::string key, value;
         bool bad = false;
         const bool setting = parse_line(raw, key, value, bad);
         if (bad) {
-            report("%s line %d: \"%s\" is not \"key = value\"; the line is ignored", path.c_str(),
-                   number, trim(raw).c_str());
+            report("%s line %d: \"%s\" is not \"key = value\"; the line is ignored",
+                   file_path.c_str(), number, trim(raw).c_str());
         } else if (setting && !find_setting(key)) {
             const SettingInfo* near = nearest_setting(key);
             const std::string hint = near ? std::string(" (did you mean '") + near->name + "'?)"
                                           : std::string();
-            report("%s line %d: unknown setting '%s'%s; the line is ignored", path.c_str(), number,
-                   key.c_str(), hint.c_str());
+            report("%s line %d: unknown setting '%s'%s; the line is ignored", file_path.c_str(),
+                   number, key.c_str(), hint.c_str());
         } else if (setting) {
             from_file[key] = Entry{value, number};
         }
-    }
-    if (in.bad()) {
-        file_unreadable = true;
-        report("%s: cannot be read (%s); using the defaults", path.c_str(), std::strerror(errno));
     }
 }
 
@@ -241,26 +210,37 @@ bool setting_store(const std::string& key, const std::string& value)
         report("%s: \"%s\" cannot be kept in the settings", k.c_str(), value.c_str());
         return false;
     }
-    auto it = from_file.find(k);
-    if (it != from_file.end() && it->second.line > 0) {
-        std::string& raw = file_lines[size_t(it->second.line - 1)];
-        raw = with_value(raw, value);
-        it->second.value = value;
-    } else {
-        file_lines.push_back(k + " = " + value);
-        from_file[k] = Entry{value, int(file_lines.size())};
-    }
+    Entry& entry = from_file[k];
+    entry.value = value;  // for the rest of the run, whatever becomes of the file
     if (file_path.empty()) return false;
     if (file_unreadable) {
         report("%s: not saved, since it could not be read", file_path.c_str());
         return false;
     }
+    // The file as it is now: the player may have changed it while the game
+    // ran, and only this setting's line is the game's to change.
+    std::string now;
+    const ReadResult r = read_settings_file(write_target(file_path), now);
+    if (r == ReadResult::not_regular || r == ReadResult::unreadable) {
+        report("%s: settings not saved: %s", file_path.c_str(),
+               r == ReadResult::not_regular ? "not a regular file" : std::strerror(errno));
+        return false;
+    }
+    std::vector<std::string> lines = split_lines(now);
+    const int at = line_of(lines, k);
+    if (at >= 0)
+        lines[size_t(at)] = with_value(lines[size_t(at)], value);
+    else
+        lines.push_back(k + " = " + value);
     std::string text;
-    for (const std::string& l : file_lines) text += l + "\n";
+    for (const std::string& l : lines) text += l + "\n";
     const int err = write_settings(file_path, text);
-    if (err == 0) return true;
-    report("%s: settings not saved: %s", file_path.c_str(), write_error_text(err).c_str());
-    return false;
+    if (err != 0) {
+        report("%s: settings not saved: %s", file_path.c_str(), write_error_text(err).c_str());
+        return false;
+    }
+    entry.line = at >= 0 ? at + 1 : int(lines.size());
+    return true;
 }
 
 const std::vector<std::string>& settings_messages() { return messages; }

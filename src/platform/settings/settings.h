@@ -21,6 +21,9 @@
 // error: every key has its default. Remembers the path for setting_store.
 // A file that exists but cannot be read is reported, and never written over.
 void settings_load(const std::string& path);
+// Forgets everything, then takes text as the contents of the file at path
+// (settings_load after its read; the fuzz target).
+void settings_read_text(const std::string& path, const std::string& text);
 // Forgets the file and the overrides (tests).
 void settings_clear();
 
@@ -38,9 +41,10 @@ bool setting_bool(const std::string& key, bool fallback);
 
 // A setting the player changed in play (the fullscreen toggle): its value is
 // set for the rest of the run, replacing any override, and the file is
-// written back with that one value changed (its line keeps its spelling and
-// comment; a key not in the file is added at the end), every other line and
-// comment kept as they were. The file is replaced whole (file_write.h), so
+// read again and written back with that one value changed (its line keeps
+// its spelling and comment; a key not in the file is added at the end),
+// every other line and comment kept as they are now, also those the player
+// wrote while the game ran. The file is replaced whole (file_write.h), so
 // an interrupted write never leaves half a file, and what a killed one left
 // is removed by the next settings_load. The folder is made when missing.
 // Returns false, and reports why, when the file cannot be written.

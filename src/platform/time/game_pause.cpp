@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/internal/input/keyboard_rules.h"
+#include "platform/overlay/overlay_font.h"
 #include "platform/screen_tag.h"
 #include "platform/settings/registry.h"
 #include "platform/time/wait.h"
@@ -12,16 +13,20 @@
 namespace {
 std::atomic<int> pause_presses{0};
 std::atomic<int> esc_presses{0};
+std::atomic<int> options_presses{0};
+void (*open_options)() = nullptr;
 std::atomic<bool> focus_lost{false};
 std::atomic<bool> focused{true};
+std::atomic<bool> reopening{false};
+std::atomic<bool> focused_before_reopening{true};
 bool on_focus_loss = true;
 
 bool paused = false;
 bool resume = false;
 bool resumed_by_esc = false;
-const FONT* (*pause_font)() = nullptr;
 
 const char* const kPausedText = "PAUSED";
+const char* const kOptionsHint = "O: options";
 
 // Puts everything back however the pause ends (resumed, or a quit).
 struct PausedPicture {
@@ -30,9 +35,8 @@ struct PausedPicture {
     {
         blit(picture, saved, 0, 0, 0, 0, picture->w, picture->h);
         PALETTE pal;
-        get_palette(pal);
-        const FONT* f = pause_font ? pause_font() : nullptr;
-        draw_paused_picture(picture, pal, f ? f : font);
+        backend_shown_palette(pal);
+        draw_paused_picture(picture, pal, overlay_font());
         tick_clock_hold(true);
         z312_midi_pause();
         paused = true;
@@ -73,9 +77,27 @@ void pause_esc_pressed()
     wake_waiting_loop();
 }
 
+void pause_options_pressed()
+{
+    ++options_presses;
+    wake_waiting_loop();
+}
+
+void pause_hear_key(int scancode)
+{
+    for (int k : kPauseKeys)
+        if (scancode == k) pause_key_pressed();
+    for (int k : kOptionsKeys)
+        if (scancode == k) pause_options_pressed();
+    if (scancode == kGameKeyEnd) pause_esc_pressed();
+}
+
+void set_pause_options(void (*open)()) { open_options = open; }
+
 void pause_focus_lost()
 {
     focused = false;
+    if (reopening) return;
     focus_lost = true;
     wake_waiting_loop();
 }
@@ -84,7 +106,25 @@ void pause_focus_gained() { focused = true; }
 
 bool pause_window_focused() { return focused; }
 
-void pause_read_settings() { on_focus_loss = setting_yes(Setting::pause_on_focus_loss); }
+void pause_window_reopening(bool under_way)
+{
+    if (under_way) {
+        focused_before_reopening = focused.load();
+        reopening = true;
+        return;
+    }
+    reopening = false;
+    if (focused_before_reopening && !focused) {
+        focus_lost = true;
+        wake_waiting_loop();
+    }
+}
+
+void pause_read_settings()
+{
+    on_focus_loss = setting_yes(Setting::pause_on_focus_loss);
+    setting_watch(Setting::pause_on_focus_loss, pause_read_settings);
+}
 
 void pause_reset()
 {
@@ -92,24 +132,34 @@ void pause_reset()
     esc_presses = 0;
     focus_lost = false;
     focused = true;
+    reopening = false;
 }
 
 bool game_paused() { return paused; }
-
-void set_pause_font(const FONT* (*f)()) { pause_font = f; }
 
 void pause_service()
 {
     const bool key = pause_presses.exchange(0) > 0;
     const bool esc = esc_presses.exchange(0) > 0;
     const bool lost = focus_lost.exchange(false);
+    const bool options = options_presses.exchange(0) > 0;
+    // Outside a game (the options screen opened from a pause too) every
+    // request is forgotten.
+    if (current_screen() != Screen::game) return;
     if (paused) {
+        if (options && open_options) {
+            open_options();
+            // The keys of the options screen (its Esc) were its own.
+            pause_presses = 0;
+            esc_presses = 0;
+            options_presses = 0;
+            return;
+        }
         // Called from the pause's own waiting loop: only a key ends it.
         if (key || esc) resume = true;
         if (esc && !key) resumed_by_esc = true;
         return;
     }
-    if (current_screen() != Screen::game) return;
     if (key || (lost && on_focus_loss)) run_pause();
 }
 
@@ -122,6 +172,8 @@ void draw_paused_picture(BITMAP* picture, const RGB* palette, const FONT* f)
     for (int y = 0; y < picture->h; ++y)
         for (int x = 0; x < picture->w; ++x) picture->line[y][x] = dim[picture->line[y][x]];
     const int white = bestfit_color(palette, 63, 63, 63);
-    textout_centre_ex(picture, f, kPausedText, picture->w / 2, (picture->h - text_height(f)) / 2,
-                      white, -1);
+    const int y = (picture->h - text_height(f)) / 2;
+    textout_centre_ex(picture, f, kPausedText, picture->w / 2, y, white, -1);
+    const int grey = bestfit_color(palette, 42, 42, 42);
+    textout_centre_ex(picture, f, kOptionsHint, picture->w / 2, y + 2 * text_height(f), grey, -1);
 }

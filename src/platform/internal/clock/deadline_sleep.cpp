@@ -1,67 +1,78 @@
 #include "platform/internal/clock/deadline_sleep.h"
 
-#include <pthread.h>
-#include <signal.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+
+#include "platform/internal/clock/tick_clock.h"
 
 namespace {
 std::atomic<bool> wake_pending{false};
-std::atomic<bool> installed{false};
-// Set while the sleeper is between its flag test and the end of its sleep:
-// only then is the signal sent, so no other system call of that thread is
-// ever interrupted by a wake.
 std::atomic<bool> sleeping{false};
-pthread_t sleeper;
-// The deadline of the sleep in progress; the wake signal's handler, which
-// runs on the sleeping thread itself, moves it to the past.
-timespec pending_due{};
+std::atomic<int> wake_fd{-1};
 
-int wake_signal() { return SIGRTMIN + 3; }
-
-extern "C" void on_wake_signal(int)
+void drain(int fd)
 {
-    pending_due.tv_sec = 0;
-    pending_due.tv_nsec = 0;
+    uint64_t count = 0;
+    while (read(fd, &count, sizeof count) == sizeof count) {}
 }
 }  // namespace
 
 void sleeper_install()
 {
-    sleeper = pthread_self();
-    struct sigaction sa {};
-    sa.sa_handler = on_wake_signal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;  // no SA_RESTART: the signal must end clock_nanosleep
-    sigaction(wake_signal(), &sa, nullptr);
-    installed.store(true);
+    if (wake_fd.load() >= 0) return;
+    wake_fd.store(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+}
+
+SleepEnd sleep_until_ns_or_readable(int64_t due_ns, int watch_fd)
+{
+    const int wfd = wake_fd.load();
+    sleeping.store(true);
+    if (wake_pending.exchange(false)) {
+        sleeping.store(false);
+        return SleepEnd::woken;
+    }
+    pollfd fds[2] = {{wfd, POLLIN, 0}, {watch_fd, POLLIN, 0}};
+    const nfds_t count = watch_fd >= 0 ? 2 : 1;
+    SleepEnd end = SleepEnd::deadline;
+    for (;;) {
+        // ppoll's timeout is relative; it never ends early on CLOCK_MONOTONIC,
+        // so a timeout is the deadline passed.
+        const int64_t left = due_ns - monotonic_ns();
+        if (left <= 0) break;
+        const timespec rel{time_t(left / 1000000000), long(left % 1000000000)};
+        const int r = ppoll(fds, count, &rel, nullptr);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) break;
+        if (fds[0].revents) {
+            drain(wfd);
+            end = SleepEnd::woken;
+        } else if (count == 2 && fds[1].revents) {
+            end = SleepEnd::readable;
+        }
+        break;
+    }
+    sleeping.store(false);
+    if (wake_pending.exchange(false)) end = SleepEnd::woken;
+    return end;
 }
 
 bool sleep_until_ns(int64_t due_ns)
 {
-    pending_due.tv_sec = time_t(due_ns / 1000000000);
-    pending_due.tv_nsec = long(due_ns % 1000000000);
-    // The deadline is in place before the flag is tested, so a handler that
-    // runs after the test sees it and can move it.
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    sleeping.store(true);
-    if (wake_pending.exchange(false)) {
-        sleeping.store(false);
-        return true;
-    }
-    int r = clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &pending_due, nullptr);
-    sleeping.store(false);
-    if (r == EINTR || wake_pending.load()) {
-        wake_pending.store(false);
-        return true;
-    }
-    return false;
+    return sleep_until_ns_or_readable(due_ns, -1) == SleepEnd::woken;
 }
 
 void wake_sleeper()
 {
     wake_pending.store(true);
-    if (installed.load() && sleeping.load()) pthread_kill(sleeper, wake_signal());
+    const int fd = wake_fd.load();
+    if (fd < 0 || !sleeping.load()) return;
+    const uint64_t one = 1;
+    const ssize_t written = write(fd, &one, sizeof one);
+    (void)written;  // a full counter still wakes the sleeper
 }

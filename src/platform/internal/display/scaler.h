@@ -14,3 +14,6 @@ using PaletteTable = uint32_t[256];
 // 32-bit `dst` rows at the layout's place.
 void scale_rows(const uint8_t* const* src, int w, int y0, int y1, const PaletteTable lut,
                 const PictureLayout& layout, uint32_t* const* dst);
+// The same for columns [x0, x1) of those rows only.
+void scale_rect(const uint8_t* const* src, int x0, int x1, int y0, int y1, const PaletteTable lut,
+                const PictureLayout& layout, uint32_t* const* dst);

@@ -7,6 +7,7 @@
 
 #include "platform/allegro312.h"
 #include "platform/internal/input/key_names.h"
+#include "platform/internal/input/pad_input.h"
 #include "platform/screen_tag.h"
 #include "platform/settings/registry.h"
 #include "platform/settings/settings.h"
@@ -67,6 +68,8 @@ void keyboard_rules_start()
             b.key = *k;
         }
     }
+    // A binding the options screen changes takes effect at once.
+    for (Binding& b : bindings) setting_watch(b.setting, keyboard_rules_start);
     pause_read_settings();
 }
 
@@ -77,8 +80,7 @@ bool keyboard_down(int scancode)
     if (fresh) {
         stale[scancode] = false;
         pressed_at[scancode] = screen_changes();
-        if (one_of(scancode, kPauseKeys)) pause_key_pressed();
-        if (scancode == kGameKeyEnd) pause_esc_pressed();
+        pause_hear_key(scancode);
     }
     const int as = translated(scancode);
     if (stale[scancode]) {
@@ -114,7 +116,12 @@ void keyboard_up(int scancode)
     }
 }
 
-int keyboard_buffered_scancode(int scancode) { return translated(scancode); }
+int keyboard_buffered_scancode(int scancode)
+{
+    const int as = translated(scancode);
+    if (!from_pad) pad_keyboard_key_entered(as);
+    return as;
+}
 
 bool keyboard_buffer_accepts(int scancode)
 {

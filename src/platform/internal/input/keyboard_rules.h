@@ -26,7 +26,8 @@ void keyboard_rules_start();
 bool keyboard_down(int scancode);
 // A key was let go; the library has just cleared key[scancode].
 void keyboard_up(int scancode);
-// The scancode a press enters the buffer with (numpad Enter as Enter).
+// The scancode a press enters the buffer with (numpad Enter as Enter). Call
+// once for each press that enters it: the pad's typing follows them.
 int keyboard_buffered_scancode(int scancode);
 // Whether a press of this key may enter the buffer now. Presses that the pad
 // puts in always may.

@@ -1,19 +1,35 @@
 #include "platform/internal/input/pad_input.h"
 
+#include <mutex>
+
 #include "platform/allegro312.h"
 #include "platform/internal/input/keyboard_rules.h"
 #include "platform/time/game_pause.h"
 #include "rules/keys.h"
 
 namespace {
+// The pads' events come in the main thread, the keyboard's keys (which the
+// pad's typing follows) in the library's input thread.
+std::mutex lock;
 PadTranslator translator;
 
+// The translator for the screen running now: in a name entry, the one its
+// typing follows.
+PadTranslator& now(std::lock_guard<std::mutex>&)
+{
+    if (current_screen() == Screen::name_entry) translator.typing().follow(screen_changes());
+    return translator;
+}
+
+// Outside the lock: a press that enters the buffer comes back through the
+// keyboard's callbacks.
 void apply(const std::vector<PadKeyEvent>& events)
 {
     for (const PadKeyEvent& e : events) {
         key[e.scancode] = e.down ? -1 : 0;
         if (!e.down) continue;
-        if (e.scancode == kGameKeyEnd) pause_esc_pressed();
+        // What the keyboard tells the pause of these keys (keyboard_rules.h).
+        pause_hear_key(e.scancode);
         PadKeysScope pad;
         simulate_ukeypress(e.ascii, e.scancode);
     }
@@ -22,14 +38,43 @@ void apply(const std::vector<PadKeyEvent>& events)
 
 void pad_button(int pad, PadButton b, bool down)
 {
-    apply(translator.button(pad, b, down, current_screen()));
+    std::vector<PadKeyEvent> events;
+    {
+        std::lock_guard<std::mutex> held(lock);
+        events = now(held).button(pad, b, down, current_screen());
+    }
+    apply(events);
 }
 
 void pad_axis(int pad, PadAxis a, int value)
 {
-    apply(translator.axis(pad, a, value, current_screen()));
+    std::vector<PadKeyEvent> events;
+    {
+        std::lock_guard<std::mutex> held(lock);
+        events = now(held).axis(pad, a, value, current_screen());
+    }
+    apply(events);
 }
 
-void pad_removed(int pad) { apply(translator.removed(pad)); }
+void pad_removed(int pad)
+{
+    std::vector<PadKeyEvent> events;
+    {
+        std::lock_guard<std::mutex> held(lock);
+        events = translator.removed(pad);
+    }
+    apply(events);
+}
 
-void pad_input_reset() { translator = PadTranslator(); }
+void pad_keyboard_key_entered(int scancode)
+{
+    if (current_screen() != Screen::name_entry) return;
+    std::lock_guard<std::mutex> held(lock);
+    now(held).typing().key_entered(scancode);
+}
+
+void pad_input_reset()
+{
+    std::lock_guard<std::mutex> held(lock);
+    translator = PadTranslator();
+}

@@ -10,5 +10,8 @@ void pad_button(int pad, PadButton b, bool down);
 void pad_axis(int pad, PadAxis a, int value);
 // A pad pulled out: the keys it held go up.
 void pad_removed(int pad);
+// A key of the keyboard entered the key buffer (scancode as buffered): in a
+// name entry the pad's typing follows it. From any thread.
+void pad_keyboard_key_entered(int scancode);
 // Forgets every pad (tests).
 void pad_input_reset();

@@ -7,6 +7,8 @@ namespace {
 constexpr PadKey kEnter{KEY_ENTER, 13};
 constexpr PadKey kFire{kGameKeyFire, ' '};
 constexpr PadKey kEsc{KEY_ESC, 27};
+constexpr PadKey kPause{kPauseKeys[0], 'p'};
+constexpr PadKey kOptions{kOptionsKeys[1], 0};  // F10: no character a name entry could take
 
 bool press_any_key_screen(Screen s) { return s == Screen::game_over || s == Screen::hall_of_fame; }
 
@@ -16,28 +18,46 @@ int axis_control(PadAxis a, int direction)
     return int(PadButton::count) + 2 * int(a) + (direction > 0 ? 1 : 0);
 }
 
-PadKey axis_key(PadAxis a, int direction)
+// The D-pad button a stick direction stands for.
+PadButton axis_button(PadAxis a, int direction)
 {
-    if (a == PadAxis::left_x) return {direction < 0 ? KEY_LEFT : KEY_RIGHT, 0};
-    return {direction < 0 ? KEY_UP : KEY_DOWN, 0};
+    if (a == PadAxis::left_x) return direction < 0 ? PadButton::dpad_left : PadButton::dpad_right;
+    return direction < 0 ? PadButton::dpad_up : PadButton::dpad_down;
 }
 }  // namespace
 
 std::optional<PadKey> pad_key_for_button(PadButton b, Screen s)
 {
+    if (s == Screen::name_entry && pad_typing_for_button(b)) return std::nullopt;  // it types
     switch (b) {
     case PadButton::dpad_up: return PadKey{KEY_UP, 0};
     case PadButton::dpad_down: return PadKey{KEY_DOWN, 0};
     case PadButton::dpad_left: return PadKey{KEY_LEFT, 0};
     case PadButton::dpad_right: return PadKey{KEY_RIGHT, 0};
     case PadButton::south: return s == Screen::game ? kFire : kEnter;
-    case PadButton::start: return kEnter;
+    case PadButton::start: return s == Screen::game ? kPause : kEnter;
     case PadButton::back: return kEsc;
+    case PadButton::north:
+        if (s == Screen::title_menu || s == Screen::game) return kOptions;
+        break;
     default: break;
     }
     // A key that means nothing on those screens but that they take as "go on".
     if (press_any_key_screen(s) && b != PadButton::count) return PadKey{KEY_SPACE, ' '};
     return std::nullopt;
+}
+
+std::optional<PadTypingAction> pad_typing_for_button(PadButton b)
+{
+    switch (b) {
+    case PadButton::dpad_up: return PadTypingAction::next;
+    case PadButton::dpad_down: return PadTypingAction::previous;
+    case PadButton::dpad_right:
+    case PadButton::south: return PadTypingAction::keep;
+    case PadButton::dpad_left:
+    case PadButton::west: return PadTypingAction::erase;
+    default: return std::nullopt;
+    }
 }
 
 int stick_direction(int value, int before)
@@ -69,6 +89,14 @@ void PadTranslator::release(Control c, std::vector<PadKeyEvent>& out)
     out.push_back({scancode, false, 0});
 }
 
+void PadTranslator::type(PadTypingAction a, std::vector<PadKeyEvent>& out)
+{
+    for (const PadKey& k : typing_.act(a)) {
+        out.push_back({k.scancode, true, k.ascii});
+        out.push_back({k.scancode, false, 0});
+    }
+}
+
 std::vector<PadKeyEvent> PadTranslator::button(int pad, PadButton b, bool down, Screen s)
 {
     std::vector<PadKeyEvent> out;
@@ -76,12 +104,16 @@ std::vector<PadKeyEvent> PadTranslator::button(int pad, PadButton b, bool down, 
     if (!down) {
         release(c, out);
     } else if (!holding_.count(c)) {
-        if (auto k = pad_key_for_button(b, s)) press(c, *k, out);
+        auto typed = s == Screen::name_entry ? pad_typing_for_button(b) : std::nullopt;
+        if (typed)
+            type(*typed, out);
+        else if (auto k = pad_key_for_button(b, s))
+            press(c, *k, out);
     }
     return out;
 }
 
-std::vector<PadKeyEvent> PadTranslator::axis(int pad, PadAxis a, int value, Screen)
+std::vector<PadKeyEvent> PadTranslator::axis(int pad, PadAxis a, int value, Screen s)
 {
     std::vector<PadKeyEvent> out;
     if (a == PadAxis::other) return out;
@@ -89,7 +121,14 @@ std::vector<PadKeyEvent> PadTranslator::axis(int pad, PadAxis a, int value, Scre
     int now = stick_direction(value, dir);
     if (now == dir) return out;
     if (dir != 0) release({pad, axis_control(a, dir)}, out);
-    if (now != 0) press({pad, axis_control(a, now)}, axis_key(a, now), out);
+    if (now != 0) {
+        // The stick is its D-pad's twin: a direction engaged is that button pressed.
+        const PadButton b = axis_button(a, now);
+        if (s == Screen::name_entry)
+            type(*pad_typing_for_button(b), out);
+        else
+            press({pad, axis_control(a, now)}, *pad_key_for_button(b, s), out);
+    }
     dir = now;
     return out;
 }

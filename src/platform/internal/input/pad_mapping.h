@@ -4,10 +4,16 @@
 //
 //   D-pad, left stick   the arrow keys (the stick past its dead zone)
 //   south face button   the fire key in a game (Space), Enter on every other screen
-//   Start               Enter
+//   Start               P in a game (pauses, and goes on), Enter elsewhere
 //   Back / Select       Esc (so a name entry ends with "Anonymous")
+//   north face button   the options key (F10) on the title menu and in a game
+//                       (where a pause takes it)
 //   any other button    on the "press any key" screens (game over, hall of
 //                       fame) a key that goes on; elsewhere nothing
+//
+// In the name entry the D-pad, the stick, South and West type instead
+// (pad_typing.h); Start is Enter and Back is Esc there as well. North does
+// nothing there.
 #pragma once
 
 #include <map>
@@ -15,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/internal/input/pad_key.h"
+#include "platform/internal/input/pad_typing.h"
 #include "platform/screen_tag.h"
 
 // The buttons of the standard pad layout, in the order the pad library
@@ -39,14 +47,11 @@ enum class PadButton {
 };
 enum class PadAxis { left_x, left_y, other };
 
-// A key as readkey gives it: scancode << 8 | character.
-struct PadKey {
-    int scancode;
-    int ascii;
-};
-
 // The key a button stands for on the given screen, or none.
 std::optional<PadKey> pad_key_for_button(PadButton b, Screen s);
+// What a button does to the name in the name entry, or none (it is a key
+// there, or nothing).
+std::optional<PadTypingAction> pad_typing_for_button(PadButton b);
 
 // The stick's range is -32768..32767. Inside the dead zone it rests; a
 // direction engages once the stick is pushed past kStickEngage and lets go
@@ -72,18 +77,23 @@ struct PadKeyEvent {
 // Turns the events of any number of pads into key events. A key stays down
 // while any pad control holds it (D-pad left and the stick both hold Left);
 // a control lets go of the key it pressed, even when the screen has changed
-// since (the south button pressed in a game releases Space, not Enter).
+// since (the south button pressed in a game releases Space, not Enter). In
+// the name entry a control that types presses and lets go of its keys at once.
 class PadTranslator {
 public:
     std::vector<PadKeyEvent> button(int pad, PadButton b, bool down, Screen s);
     std::vector<PadKeyEvent> axis(int pad, PadAxis a, int value, Screen s);
     // A pad pulled out: every key it held goes up.
     std::vector<PadKeyEvent> removed(int pad);
+    // The name the pads type into (every pad types into the same one).
+    PadTyping& typing() { return typing_; }
 
 private:
     using Control = std::pair<int, int>;  // pad, control (button, or axis direction)
     void press(Control c, PadKey k, std::vector<PadKeyEvent>& out);
     void release(Control c, std::vector<PadKeyEvent>& out);
+    void type(PadTypingAction a, std::vector<PadKeyEvent>& out);
+    PadTyping typing_;
     std::map<Control, int> holding_;            // control -> scancode it holds down
     std::map<std::pair<int, int>, int> stick_;  // pad, axis -> direction
 };

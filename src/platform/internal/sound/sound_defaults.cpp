@@ -4,8 +4,11 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include "platform/allegro312.h"
 #include "platform/files/dos_names.h"
+#include "platform/files/library_file.h"
 
 namespace {
 constexpr const char* kPatchSetFile = "default.cfg";
@@ -26,7 +29,13 @@ std::string patch_set_path()
         if (!getcwd(cwd, sizeof cwd)) return "";
         path = std::string(cwd) + "/" + path;
     }
-    return access(path.c_str(), R_OK) == 0 ? path : "";
+    // A regular file only, kept open for the run: a path the library would
+    // misread (a '#', bytes above 127, a long one) goes by the open file's
+    // name instead.
+    static std::unique_ptr<LibraryFile> held;
+    held = std::make_unique<LibraryFile>(path);
+    if (!held->ok() || access(path.c_str(), R_OK) != 0) return "";
+    return library_takes_path(path) ? path : held->name();
 }
 
 bool player_sets(const char* key)

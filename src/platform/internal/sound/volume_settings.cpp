@@ -7,6 +7,8 @@
 #include "platform/settings/registry.h"
 
 namespace {
+Volumes asked{kGameSoundVolume, kGameMusicVolume};  // what the game asked for last
+
 int scaled(int asked, int setting, int game_value)
 {
     if (asked < 0) return asked;  // -1: the library leaves that volume alone
@@ -23,6 +25,18 @@ Volumes player_volumes(int digi, int midi)
 
 void z312_set_volume(int digi, int midi)
 {
+    if (digi >= 0) asked.digi = digi;
+    if (midi >= 0) asked.midi = midi;
     const Volumes v = player_volumes(digi, midi);
     set_volume(v.digi, v.midi);
+}
+
+void watch_volume_settings()
+{
+    auto again = [] {
+        const Volumes v = player_volumes(asked.digi, asked.midi);
+        set_volume(v.digi, v.midi);
+    };
+    setting_watch(Setting::sound_volume, again);
+    setting_watch(Setting::music_volume, again);
 }

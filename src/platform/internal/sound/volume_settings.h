@@ -15,3 +15,8 @@ struct Volumes {
 // game's 255 and 175 become exactly the settings). A setting that is not a
 // whole number from 0 to 255 is reported and left at its default.
 Volumes player_volumes(int digi, int midi);
+
+// From when sound is installed: a change of either setting in play (the
+// options screen) sets the volumes again, the game's last asked ones (its
+// own mix before it asked) scaled by the settings as they are now.
+void watch_volume_settings();

@@ -1,0 +1,113 @@
+#include "options/options_screen.h"
+
+#include <array>
+#include <memory>
+
+#include "options/options_draw.h"
+#include "platform/allegro312.h"
+#include "platform/overlay/notices.h"
+#include "platform/screen_tag.h"
+#include "platform/time/wait.h"
+#include "shell/resources.h"
+#include "shell/screen_size.h"
+#include "shell/sound_effect.h"
+#include "shell/startup.h"
+
+namespace {
+constexpr int kFadeSpeed = 4;
+constexpr const char* kAskKey = "Press the new key (Esc keeps the old one)";
+
+struct BitmapFree {
+    void operator()(BITMAP* b) const { destroy_bitmap(b); }
+};
+
+bool selectable(const OptionLine& l) { return l.kind == OptionLine::Kind::setting; }
+
+// The next setting line from `from` in the direction, or from itself (-1
+// before the first when there is none).
+int next_setting(const std::vector<OptionLine>& lines, int from, int direction)
+{
+    for (int i = from + direction; i >= 0 && i < int(lines.size()); i += direction)
+        if (selectable(lines[size_t(i)])) return i;
+    return from;
+}
+
+// The next key that goes down, read from key[] rather than the buffer, so
+// that keys without a character (Ctrl, Shift, Alt) can be bound too.
+int next_key_down()
+{
+    std::array<bool, KEY_MAX> down{};
+    for (int k = 1; k < KEY_MAX; ++k) down[size_t(k)] = key[k] != 0;
+    for (;;) {
+        wait_pass();
+        for (int k = 1; k < KEY_MAX; ++k) {
+            const bool now = key[k] != 0;
+            if (now && !down[size_t(k)]) return k;
+            down[size_t(k)] = now;
+        }
+    }
+}
+
+void show(OptionsView& v, const SettingInfo* rows, size_t count)
+{
+    v.lines = option_lines(rows, count);
+    scroll_to_selected(v);
+    draw_options(v);
+    blit(draw_target, screen, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+}
+}  // namespace
+
+void show_options(const SettingInfo* rows, size_t count)
+{
+    ScreenScope running(Screen::options);
+    std::unique_ptr<BITMAP, BitmapFree> under(create_bitmap_ex(8, kScreenWidth, kScreenHeight));
+    blit(screen, under.get(), 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+    fade_out(kFadeSpeed);
+    clear_keybuf();
+
+    OptionsView v;
+    v.lines = option_lines(rows, count);
+    v.selected = next_setting(v.lines, -1, +1);
+    if (!notices().empty()) v.status = notices().back();
+    show(v, rows, count);
+    fade_in(game_pal, kFadeSpeed);
+
+    for (bool leave = false; !leave;) {
+        const int scancode = readkey() >> 8;
+        if (v.selected < 0) {  // a table without settings: only Esc does anything
+            leave = scancode == KEY_ESC;
+            continue;
+        }
+        const SettingInfo& row = *v.lines[size_t(v.selected)].row;
+        if (scancode == KEY_UP || scancode == KEY_DOWN) {
+            const int to = next_setting(v.lines, v.selected, scancode == KEY_UP ? -1 : +1);
+            if (to != v.selected) play_sound_effect(snd_posuv);
+            v.selected = to;
+            v.status.clear();  // the help of the line chosen shows whole
+        } else if (scancode == KEY_LEFT || scancode == KEY_RIGHT) {
+            v.status = option_step(row, scancode == KEY_LEFT ? -1 : +1);
+            play_sound_effect(snd_posuv);  // heard at a new volume at once
+        } else if (scancode == KEY_ENTER && option_takes_key(row)) {
+            play_sound_effect(snd_vyber);
+            v.asking_key = true;
+            v.status = kAskKey;
+            show(v, rows, count);
+            const int k = next_key_down();
+            clear_keybuf();
+            v.asking_key = false;
+            v.status = k == KEY_ESC ? "" : option_bind_key(row, k);
+        } else if (scancode == KEY_ENTER) {
+            play_sound_effect(snd_vyber);
+            v.status = option_step(row, +1);
+        } else if (scancode == KEY_ESC) {
+            play_sound_effect(snd_vyber);
+            leave = true;
+        }
+        show(v, rows, count);
+    }
+
+    fade_out(kFadeSpeed);
+    blit(under.get(), screen, 0, 0, 0, 0, kScreenWidth, kScreenHeight);
+    fade_in(game_pal, kFadeSpeed);
+    clear_keybuf();
+}

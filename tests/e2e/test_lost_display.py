@@ -1,0 +1,76 @@
+"""The display lost under the game: the X server killed at the title menu, in
+a game and in the name entry (with "TYPED" typed), and the game's window
+destroyed by another client. Each run ends within 5 s, never hangs, with
+status 1 and a message saying why, and keeps what a quit keeps: the game
+entered into SCORE.DAT (checked byte for byte) and its replay written."""
+
+import os
+import signal
+import subprocess
+import time
+import unittest
+
+from game_run import GameTest
+from player import Player
+from scores import file_bytes, insert, read, score_path, table_of, write
+from xsession import BINARY, GameFolder, XSession, game_env
+
+START = table_of(-1)
+ENDS_WITHIN = 5.0
+LOST = "zentrok: the game ended because the connection to the X display was lost"
+X_ERROR = "zentrok: the game ended because of an X error: "
+
+
+def replays(folder):
+    """The replays the run kept, and the listing's line of each."""
+    listing = subprocess.run([BINARY, "--list-replays"], env=game_env(dict(os.environ), folder),
+                             capture_output=True, text=True, timeout=60).stdout
+    return [line for line in listing.splitlines() if ".zkr" in line]
+
+
+class LostDisplay(GameTest):
+    # where, how the display goes, the name typed, the name kept (None: no
+    # game was played), the message
+    CASES = [
+        ("menu", "server killed", "", None, LOST),
+        ("game", "server killed", "", b"Anonymous", LOST),
+        ("name_entry", "server killed", "TYPED", b"TYPED", LOST),
+        ("game", "window destroyed", "", b"Anonymous", X_ERROR),
+    ]
+
+    def test_each_loss_ends_the_run_and_keeps_the_game(self):
+        for where, how, typed, kept, message in self.CASES:
+            with self.subTest(where=where, how=how), GameFolder() as folder:
+                write(score_path(folder), file_bytes(START))
+                with XSession() as xs:
+                    player = Player.start(self, xs, folder)
+                    {"menu": lambda: None, "game": player.to_game,
+                     "name_entry": player.to_name_entry}[where]()
+                    if typed:
+                        player.type_name(typed)
+                    lost_at = time.monotonic()
+                    if how == "server killed":
+                        xs.procs[0].send_signal(signal.SIGKILL)
+                    else:
+                        xs.run(["xdotool", "windowclose", str(player.window)])
+                    try:
+                        status = player.game.proc.wait(ENDS_WITHIN * 4)
+                    except subprocess.TimeoutExpired:
+                        self.fail("the program still runs %.0f s after the display went"
+                                  % (ENDS_WITHIN * 4))
+                    took = time.monotonic() - lost_at
+                self.assertEqual(status, 1)
+                self.assertLess(took, ENDS_WITHIN)
+                self.assertIn(message, player.game.err())
+                self.assertNotIn("did not end in time", player.game.err())
+                expected = START if kept is None else insert(START, kept, 0)
+                self.assertEqual(read(score_path(folder)), file_bytes(expected))
+                kept_replays = replays(folder)
+                self.assertEqual(len(kept_replays), 0 if kept is None else 1, kept_replays)
+                if kept is not None:
+                    self.assertIn("  " + kept.decode(), kept_replays[0])
+                self.assertEqual([n for n in os.listdir(folder) if ".saving-" in n], [])
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,170 @@
+// What the options screen lists and what its keys do, made from a scratch
+// table of settings: a row the registry does not have appears, steps through
+// its values and is saved like any other, the player's other lines kept.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <fstream>
+
+#include "platform/allegro312.h"
+#include "platform/overlay/notices.h"
+#include "platform/settings/option_lines.h"
+#include "platform/settings/settings.h"
+#include "temp_folder.h"
+
+namespace {
+// A choice setting of another issue's kind ("scaling"), which no code of the
+// options knows, among rows of each other kind.
+const std::array<SettingInfo, 6> kScratch = {{
+    yes_no_setting(Setting::fullscreen, "fullscreen", SettingGroup::display, false, !kRestart,
+                   "full screen"),
+    choice_setting(Setting(100), "scaling", SettingGroup::display, "integer|fill", 0,
+                   "how the picture fills the screen", !kRestart),
+    number_setting(Setting::sound_volume, "sound_volume", SettingGroup::sound, 255, 0, 255, nullptr,
+                   "loudness", !kRestart),
+    yes_no_setting(Setting::music, "music", SettingGroup::sound, true, kRestart, "music"),
+    key_setting(Setting::key_left, "key_left", KEY_LEFT, "moves left", !kRestart),
+    number_setting(Setting::scale, "scale", SettingGroup::display, 1, 1, 8, "the largest that fits",
+                   "scale"),
+}};
+const SettingInfo& row(const char* name)
+{
+    for (const SettingInfo& r : kScratch)
+        if (std::string(r.name) == name) return r;
+    throw std::logic_error(name);
+}
+
+struct OptionLines : TempFolder {
+    std::filesystem::path cfg;
+    int applied = 0;  // runs of the watchers
+    void SetUp() override
+    {
+        TempFolder::SetUp();
+        cfg = dir / "zentrok.cfg";
+        std::ofstream(cfg) << "# my settings\nfullscreen = no   # in a window\n";
+        settings_load(cfg.string());
+        notices_clear();
+        for (const SettingInfo& r : kScratch) setting_watch(r.name, [this] { ++applied; });
+    }
+    void TearDown() override
+    {
+        for (const SettingInfo& r : kScratch) setting_watch(r.name, nullptr);
+        settings_clear();
+        notices_clear();
+        TempFolder::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(OptionLines, EachGroupIsAHeadingOverItsSettingsWithThePadAfterTheControls)
+{
+    struct Expected {
+        OptionLine::Kind kind;
+        const char* label;
+        const char* value;
+    };
+    using K = OptionLine::Kind;
+    const Expected expected[] = {
+        {K::heading, "Display", ""},        {K::setting, "Fullscreen", "no"},
+        {K::setting, "Scaling", "integer"}, {K::setting, "Scale", "the largest that fits"},
+        {K::heading, "Sound", ""},          {K::setting, "Sound volume", "255"},
+        {K::setting, "Music", "yes"},       {K::heading, "Controls", ""},
+        {K::setting, "Key left", "left"},   {K::pad, "Pad", "none"},
+    };
+    const std::vector<OptionLine> lines = option_lines(kScratch.data(), kScratch.size());
+    ASSERT_EQ(lines.size(), std::size(expected));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].kind, expected[i].kind);
+        EXPECT_EQ(lines[i].label, expected[i].label);
+        EXPECT_EQ(lines[i].value, expected[i].value);
+        EXPECT_EQ(lines[i].row != nullptr, expected[i].kind == K::setting);
+    }
+}
+
+TEST_F(OptionLines, ANewRowStepsThroughItsChoicesAndIsSavedKeepingThePlayersLines)
+{
+    const SettingInfo& scaling = row("scaling");
+    EXPECT_EQ(option_step(scaling, +1), "");
+    EXPECT_EQ(option_value(scaling), "fill");
+    EXPECT_EQ(applied, 1) << "applied at once";
+    EXPECT_EQ(file_text(cfg), "# my settings\nfullscreen = no   # in a window\nscaling = fill\n");
+    EXPECT_EQ(option_step(scaling, +1), "");
+    EXPECT_EQ(option_value(scaling), "integer") << "round to the first";
+    EXPECT_EQ(option_step(scaling, -1), "");
+    EXPECT_EQ(option_value(scaling), "fill");
+
+    EXPECT_EQ(option_step(row("fullscreen"), -1), "");
+    EXPECT_EQ(file_text(cfg), "# my settings\nfullscreen = yes   # in a window\nscaling = fill\n");
+    EXPECT_EQ(applied, 4);
+}
+
+TEST_F(OptionLines, ANumberMovesByASixteenthOfItsRangeAndStopsAtItsEnds)
+{
+    const SettingInfo& volume = row("sound_volume");
+    const char* const from_top[] = {"239", "223", "207"};
+    for (const char* v : from_top) {
+        option_step(volume, -1);
+        EXPECT_EQ(option_value(volume), v);
+    }
+    for (int i = 0; i < 20; ++i) option_step(volume, -1);
+    EXPECT_EQ(option_value(volume), "0");
+    option_step(volume, +1);
+    EXPECT_EQ(option_value(volume), "16");
+    for (int i = 0; i < 20; ++i) option_step(volume, +1);
+    EXPECT_EQ(option_value(volume), "255");
+    const int applied_at_the_end = applied;
+    EXPECT_EQ(option_step(volume, +1), "");
+    EXPECT_EQ(applied, applied_at_the_end) << "nothing changed, nothing applied";
+
+    // A default worked out in this run is where the steps start.
+    const SettingInfo& scale = row("scale");
+    setting_default_now(Setting::scale, "3");
+    EXPECT_EQ(option_value(scale), "3");
+    option_step(scale, +1);
+    EXPECT_EQ(option_value(scale), "4");
+    EXPECT_NE(file_text(cfg).find("\nscale = 4\n"), std::string::npos);
+}
+
+TEST_F(OptionLines, ASettingThatWaitsForARestartSaysSoAndIsNotApplied)
+{
+    const SettingInfo& music = row("music");
+    EXPECT_EQ(option_step(music, +1), "Music: from the next start");
+    EXPECT_EQ(option_value(music), "no");
+    EXPECT_EQ(applied, 0);
+    EXPECT_NE(file_text(cfg).find("\nmusic = no\n"), std::string::npos);
+}
+
+TEST_F(OptionLines, AKeySettingTakesAKeyWithANameAndNoOtherUseInAGame)
+{
+    const SettingInfo& left = row("key_left");
+    EXPECT_TRUE(option_takes_key(left));
+    EXPECT_FALSE(option_takes_key(row("music")));
+    EXPECT_EQ(option_step(left, +1), "") << "Left and Right leave a key as it is";
+    EXPECT_EQ(option_value(left), "left");
+    for (int reserved : kReservedKeys) {
+        EXPECT_NE(option_bind_key(left, reserved), "") << reserved;
+        EXPECT_EQ(option_value(left), "left");
+    }
+    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(option_bind_key(left, KEY_A), "");
+    EXPECT_EQ(option_value(left), "a");
+    EXPECT_EQ(applied, 1);
+    EXPECT_NE(file_text(cfg).find("\nkey_left = a\n"), std::string::npos);
+    EXPECT_EQ(option_bind_key(left, KEY_LCONTROL), "");
+    EXPECT_EQ(option_value(left), "lctrl");
+}
+
+TEST_F(OptionLines, ASaveThatFailsIsSaidOnTheStatusLineAndTheChangeHoldsForTheRun)
+{
+    std::ofstream(dir / "in-the-way") << "x";
+    testing::internal::CaptureStderr();
+    settings_load((dir / "in-the-way" / "zentrok.cfg").string());
+    const OptionStatus status = option_step(row("scaling"), +1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(status.find("settings not saved"), std::string::npos) << status;
+    EXPECT_EQ(said, status + "\n");
+    ASSERT_FALSE(notices().empty());
+    EXPECT_EQ(notices().back(), status);
+    EXPECT_EQ(option_value(row("scaling")), "fill");
+}
