@@ -6,12 +6,21 @@
 #include "platform/settings/registry.h"
 #include "platform/settings/settings.h"
 
+namespace {
+// The options screen shows the synthesiser in effect where the player chose none.
+std::string playing(MusicSynth synth)
+{
+    setting_default_now(Setting::music_synth, music_synth_name(synth));
+    return synth == MusicSynth::digmid ? kLibrarySynthesiserCard : kFluidMidiCard;
+}
+}  // namespace
+
 std::string music_midi_card()
 {
     // A player who gave the library's synthesiser a patch set of their own
     // keeps it, unless they ask for another synthesiser.
     if (!setting_given(Setting::music_synth) && player_chooses_patches())
-        return kLibrarySynthesiserCard;
+        return playing(MusicSynth::digmid);
     // A value that is none of the choices is reported by the read, and the
     // first choice taken.
     std::optional<MusicSynth> asked;
@@ -21,9 +30,9 @@ std::string music_midi_card()
     const char* key = setting_name(Setting::music_synth);
     if (!choice.fallback.empty())
         setting_report(key, choice.fallback, music_synth_name(choice.synth));
-    if (choice.synth == MusicSynth::digmid) return kLibrarySynthesiserCard;
+    if (choice.synth == MusicSynth::digmid) return playing(MusicSynth::digmid);
     std::string why;
-    if (fluid_midi_open(choice.synth, choice.soundfont, why)) return kFluidMidiCard;
+    if (fluid_midi_open(choice.synth, choice.soundfont, why)) return playing(choice.synth);
     setting_report(key, why, music_synth_name(MusicSynth::digmid));
-    return kLibrarySynthesiserCard;
+    return playing(MusicSynth::digmid);
 }
