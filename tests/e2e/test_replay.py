@@ -8,6 +8,7 @@ same music or with the library's synthesiser: FluidSynth draws from the C
 library's random state, the game from a state of its own."""
 
 import filecmp
+import glob
 import os
 import re
 import shutil
@@ -23,6 +24,7 @@ from test_failed_startup import CLOSING
 from xsession import GameFolder, XSession, allegro_config
 import replay_games as rg
 
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "replays")
 SHOT_FRAMES = [0, 20, 40, 60, 80, 100]
 SHOTS = ",".join(str(f) for f in SHOT_FRAMES)
 # Short enough that the bombs cannot take all four lives first.
@@ -145,6 +147,29 @@ class Replay(GameTest):
 
     def test_a_game_with_fm_music_watched_again(self):
         self.recorded_and_watched_with("fm")
+
+    def test_the_fixtures_play_back_through_each_synthesiser(self):
+        """The replay fixtures (recorded with a picture hash per frame) play
+        back frame for frame through the real program whichever synthesiser
+        plays the music: the song steps, which follow midi_pos, come at the
+        recorded frames."""
+        fixtures = sorted(glob.glob(os.path.join(FIXTURES, "*.zkr")))
+        self.assertEqual(len(fixtures), len(rg.GAMES))
+        with XSession() as xs, GameFolder() as folder:
+            for synth in ("gm", "fm", "digmid"):
+                for fixture in fixtures:
+                    with self.subTest(synth=synth, fixture=os.path.basename(fixture)):
+                        game = Game(self, xs, ["--playback", fixture, "--music-synth", synth],
+                                    cwd=folder, env=rg.run_env(xs, self.home))
+                        game.wait_for_window()
+                        xs.key("space")  # four times the speed: the same frames, sooner
+                        status = game.wait(180)
+                        err = game.err()
+                        self.assertEqual(status, 0, err)
+                        self.assertNotIn("music_synth", err)
+                        self.assertNotIn("differs", err)
+                        self.assertNotIn("past the recording", err)
+                        self.assertRegex(err, r"watched .*: \d+ frames, score -?\d+")
 
     def test_an_f1_game_is_marked(self):
         with XSession() as xs, GameFolder() as folder:
