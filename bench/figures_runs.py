@@ -20,6 +20,16 @@ def load():
     return " ".join(open("/proc/loadavg").read().split()[:3])
 
 
+def print_table(rows, names):
+    """The rows (figure, {name: cell}) as one Markdown table, a column a name,
+    and the load average after them."""
+    print("| figure | %s |" % " | ".join(names))
+    print("|---|%s" % ("---|" * len(names)))
+    for figure, cells in rows:
+        print("| %s | %s |" % (figure, " | ".join(cells.get(n, "") for n in names)))
+    print("\nload average after: %s" % load())
+
+
 class Tools:
     def __init__(self, build):
         self.build = build

@@ -94,11 +94,7 @@ def main():
     rows.append(("peak memory of that game (VmHWM), MB", {s: spread(peak[s], "%.1f") for s in SYNTHS}))
     if ended:
         rows.append(("(a game ended during the measure: %s)" % ", ".join(sorted(ended)), {}))
-    print("| figure | %s |" % " | ".join(SYNTHS))
-    print("|---|%s" % ("---|" * len(SYNTHS)))
-    for figure, cells in rows:
-        print("| %s | %s |" % (figure, " | ".join(cells.get(s, "") for s in SYNTHS)))
-    print("\nload average after: %s" % runs.load())
+    runs.print_table(rows, SYNTHS)
 
 
 if __name__ == "__main__":

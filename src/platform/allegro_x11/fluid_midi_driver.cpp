@@ -46,6 +46,12 @@ struct Voicing {
     int skipped_frames;
 };
 constexpr Voicing kGm{true, 0.145, 0}, kFm{false, 0.115, 200};
+// The General MIDI set layers two or three voices a note, and their long
+// releases overlap: the busiest song keeps 57 sounding on average, 76 at
+// most, each costing as much. Past this many, FluidSynth ends released, old
+// and quiet voices first (drums last), and the cost stays near the library's
+// synthesiser's, which sounds 24. The FM set never needs more than 22.
+constexpr int kPolyphony = 32;
 constexpr int kChannels = 16;
 int skipped_frames = 0;
 
@@ -184,6 +190,7 @@ bool fluid_midi_open(MusicSynth which, const std::string& soundfont, std::string
     fluid_settings_setnum(settings, "synth.sample-rate", rate > 0 ? rate : 44100);
     fluid_settings_setint(settings, "synth.dynamic-sample-loading", 1);
     fluid_settings_setint(settings, "synth.lock-memory", 0);
+    fluid_settings_setint(settings, "synth.polyphony", kPolyphony);
     fluid_settings_setint(settings, "synth.reverb.active", v.room);
     fluid_settings_setint(settings, "synth.chorus.active", v.room);
     fluid_settings_setnum(settings, "synth.gain", v.gain);
