@@ -7,6 +7,7 @@ never pauses, and a pause after any number of toggles shows the game's own
 colours dimmed, as before the first. And the scale and 4:3 options' window
 sizes."""
 
+import collections
 import os
 import subprocess
 import unittest
@@ -147,9 +148,15 @@ class Fullscreen(GameTest):
         return (self.count(pixels, PAL[15], PAUSED_WORD) > 30
                 and self.count(pixels, PAL[11], STATUS_LINE) == 0)
 
-    def labels(self, pixels, mask):
-        """What the paused picture shows at each pixel of the status line's words."""
-        return [pixels[i] for i in mask]
+    def labels(self, pixels, masks):
+        """The colour the paused picture shows each of the status line's words
+        in: the one most of its pixels have (a bomb or the ship may pass over
+        a few of them), and the share of its pixels that have it."""
+        words = []
+        for mask in masks:
+            colour, count = collections.Counter(pixels[i] for i in mask).most_common(1)[0]
+            words.append((colour, count / len(mask)))
+        return words
 
     def test_toggles_in_a_game_never_pause_and_the_pause_keeps_the_games_colours(self):
         for wm in (True, False):
@@ -162,25 +169,27 @@ class Fullscreen(GameTest):
                 player.immortal()
                 # Where the words of the status line are, from the game itself.
                 playing_now = self.window_picture(player)
-                mask = [y * 320 + x for (x0, y0, x1, y1), c in LABELS
-                        for y in range(y0, y1) for x in range(x0, x1)
-                        if playing_now[y * 320 + x] == PAL[c]]
-                self.assertGreater(len(mask), 100)
+                masks = [[y * 320 + x for y in range(y0, y1) for x in range(x0, x1)
+                          if playing_now[y * 320 + x] == PAL[c]]
+                         for (x0, y0, x1, y1), c in LABELS]
+                self.assertGreater(sum(map(len, masks)), 100)
 
                 def pause(full):
                     xs.key("p")
                     self.assertTrue(xs.wait_for(
                         lambda: self.paused(self.game_pixels(xs, player, full)), 30), "PAUSED")
-                    words = self.labels(self.game_pixels(xs, player, full), mask)
+                    words = self.labels(self.game_pixels(xs, player, full), masks)
                     xs.key("p")
                     self.assertTrue(xs.wait_for(
                         lambda: self.playing(self.game_pixels(xs, player, full)), 30), "resumed")
                     return words
 
                 before = pause(False)
-                self.assertEqual(len(set(before)), 3, "each word in one dimmed colour")
+                for colour, share in before:
+                    self.assertGreater(share, 0.9, "each word in one colour: %s" % (before,))
+                self.assertEqual(len({colour for colour, _ in before}), 3, before)
                 for c in (15, 11, 12):
-                    self.assertNotIn(PAL[c], before, "dimmed")
+                    self.assertNotIn(PAL[c], [colour for colour, _ in before], "dimmed")
 
                 full = False
                 for n, how in enumerate(("alt+Return", "F11") * 2 + ("alt+Return",)):
@@ -199,7 +208,8 @@ class Fullscreen(GameTest):
                                         "toggle %d paused the game" % (n + 1))
                 self.assertTrue(full)
                 after = pause(True)
-                self.assertEqual(after, before, "the pause's colours after five toggles")
+                self.assertEqual([colour for colour, _ in after], [colour for colour, _ in before],
+                                 "the pause's colours after five toggles")
                 self.assertEqual(player.game.stop(), 0)
 
     def test_close_in_fullscreen_shuts_down_normally(self):

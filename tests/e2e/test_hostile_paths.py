@@ -135,8 +135,9 @@ class HostileDataFolders(GameTest):
 
 
 class DataFilesThatCannotBeOpened(GameTest):
-    """Each ends the start-up as a missing file does (the key wait reads the
-    closed terminal at once), naming the cause; SCORE.DAT is not touched."""
+    """Each ends the start-up as a missing file does (with no terminal, its
+    log waits in a window for a key), naming the cause; SCORE.DAT is not
+    touched."""
 
     def test_each_gives_its_cause(self):
         cases = [(name, "fifo") for name in ("ZENTROK.DAT", "ZENTROK1.DAT", "ZENTROK2.DAT")]
@@ -154,8 +155,9 @@ class DataFilesThatCannotBeOpened(GameTest):
                         limit = lambda n=how: resource.setrlimit(resource.RLIMIT_NOFILE, (n, n))
                         cause = "Too many open files"
                     start = time.monotonic()
-                    game = self.start(xs, folder=folder, preexec_fn=limit)
-                    status = game.wait(VERDICT_SECONDS)
+                    game = self.run_to_end(xs, folder=folder, timeout=VERDICT_SECONDS,
+                                           preexec_fn=limit)
+                    status = game.wait(0)
                     self.assertEqual(status, 0)
                     out = game.out()
                     self.assertIn("%s not OPENED: %s !\r\n" % (name, cause), out)

@@ -62,8 +62,16 @@ void z312_allegro_exit()
 {
     window_restore_screen();
     pads_stop();
-    // With the display lost, the library's shutdown would talk to X.
-    if (!x11_display_lost()) allegro_exit();
+    // With the display lost, the library's shutdown would talk to X: only
+    // the parts that never do are shut down, the sound and the timer. The
+    // timer's thread must end before exit: it waits on a condition that
+    // exit's destructors destroy, which waits for its waiters for ever.
+    if (x11_display_lost()) {
+        remove_sound();
+        remove_timer();
+        return;
+    }
+    allegro_exit();
 }
 
 int z312_install_timer() { return install_timer(); }

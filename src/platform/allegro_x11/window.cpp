@@ -3,10 +3,10 @@
 
 #include "platform/allegro_x11/window.h"
 
-#include <cstring>
 #include <string>
 
 #include "platform/allegro_x11/keyboard_hooks_allegro.h"
+#include "platform/allegro_x11/window_palette.h"
 #include "platform/allegro_x11/window_reopen.h"
 #include "platform/allegro_x11/x11_driver.h"
 #include "platform/allegro_x11/x11_errors.h"
@@ -16,7 +16,6 @@
 #include "platform/backend.h"
 #include "platform/internal/clock/tick_clock.h"
 #include "platform/internal/display/notice_present.h"
-#include "platform/internal/display/palette_fade.h"
 #include "platform/internal/display/presenter.h"
 #include "platform/internal/display/window_resize.h"
 #include "platform/internal/display/window_scale.h"
@@ -36,7 +35,6 @@ bool server_scales = false;
 bool server_may_scale = true;  // until it could not
 WindowSize window_size;        // as open_screen made it (the library's screen may be smaller)
 Presenter presenter;
-PALETTE current_palette;
 int picture_w = 0, picture_h = 0;  // the game's picture, 320x200
 bool aspect = false;               // shown 4:3, 1.2 times as tall
 int window_scale = 1;              // the window's scale (fullscreen has its own)
@@ -63,12 +61,6 @@ void send_changes(RowBand band)
     else
         for (const PictureRect& r : presenter.changed) send(presenter_target_rect(presenter, r));
     x11_flush();
-}
-
-void show_palette(const RGB* p)
-{
-    presenter_set_palette(presenter, p);
-    window_present();
 }
 
 void on_close_button() { request_quit(); }
@@ -132,7 +124,7 @@ bool open_screen(int width, int height, int scale, bool fill = false)
         presenter_start(presenter, frame, picture_w, picture_h, layout);
     }
     window_size = {width, height};
-    presenter_set_palette(presenter, current_palette);
+    presenter_set_palette(presenter, window_palette());
     screen = game_screen;
     window_present();  // black, where the picture does not cover the window
     // The player may resize it, down to the picture at scale 1.
@@ -235,30 +227,13 @@ void follow_display_settings()
         reopen_keeping_focus([] { open_window(); });
 }
 
-void sleep_until_due(int64_t due)
-{
-    while (monotonic_ns() < due) x11_sleep_until(due);
-}
-
-void fade_to(const RGB* from, const RGB* to, int speed)
-{
-    if (x11_display_lost()) {
-        std::memcpy(current_palette, to, sizeof(PALETTE));
-        return;
-    }
-    window_present();
-    FadeClock clock{monotonic_ns, sleep_until_due};
-    fade_between(from, to, speed, show_palette, clock);
-    std::memcpy(current_palette, to, sizeof(PALETTE));
-    set_palette_range(to, 0, PAL_SIZE - 1, FALSE);
-}
 }  // namespace
 
 void window_present()
 {
     if (!real_screen || x11_display_lost()) return;
     // The notices go over the picture shown, never into the game's screen.
-    send_changes(present_with_notices(presenter, game_screen, notice_canvas, current_palette,
+    send_changes(present_with_notices(presenter, game_screen, notice_canvas, window_palette(),
                                       current_screen(), monotonic_ns()));
 }
 
@@ -310,30 +285,9 @@ int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
     return 0;
 }
 
-void z312_set_palette(const RGB* p)
-{
-    std::memcpy(current_palette, p, sizeof(PALETTE));
-    if (x11_display_lost()) return;
-    // The library keeps its own copy (get_palette); at the window's depth it
-    // draws nothing for it.
-    set_palette_range(p, 0, PAL_SIZE - 1, FALSE);
-    if (real_screen) presenter_set_palette(presenter, p);
-}
-
-void z312_fade_in(const RGB* p, int speed)
-{
-    if (!real_screen) return z312_set_palette(p);
-    fade_to(black_palette, p, speed);
-}
-
-void z312_fade_out(int speed)
-{
-    if (!real_screen) return z312_set_palette(black_palette);
-    PALETTE from;
-    std::memcpy(from, current_palette, sizeof(PALETTE));
-    fade_to(from, black_palette, speed);
-}
-
 bool backend_has_window() { return real_screen != nullptr; }
 
-void backend_shown_palette(RGB* out) { std::memcpy(out, current_palette, sizeof(PALETTE)); }
+void window_show_palette(const RGB* p)
+{
+    if (real_screen) presenter_set_palette(presenter, p);
+}

@@ -7,8 +7,9 @@
 // into the window's pixels through our own palette table whenever a wait
 // begins, and sends them in one update. Palette changes and fades go
 // through the same table, so the library's 8-bit emulation is never used.
-// The window's calls of backend.h (set_gfx_mode, the palette and its fades,
-// backend_has_window) are in window.cpp; these are the rest of the backend's.
+// The window's calls of backend.h (set_gfx_mode, backend_has_window) are in
+// window.cpp, the palette and its fades in window_palette.cpp; these are the
+// rest of the backend's.
 #pragma once
 
 // Shows what the game drew since the last present: its changed rows, in one
@@ -35,3 +36,7 @@ void window_toggle_fullscreen_on_request();
 // centred on black; a new scale is kept for the next run. Nothing in
 // fullscreen.
 void window_resize_on_request();
+
+// The palette the next present converts with: the whole picture is due
+// again. Nothing before the window opens.
+void window_show_palette(const RGB* p);

@@ -143,7 +143,7 @@ void x11_take_input()
 bool x11_input_pending()
 {
     XwinHead* x = x11_driver_state();
-    if (!handle_input || !x || !x->display) return false;
+    if (!handle_input || !x || !x->display || x11_display_lost()) return false;
     if (XQLength(x->display) > 0) return true;  // read already, by a round trip
     pollfd fd{connection_fd, POLLIN, 0};
     return poll(&fd, 1, 0) > 0;
@@ -153,12 +153,15 @@ bool x11_sleep_until(int64_t due_ns)
 {
     // Events a round trip read into the queue leave the connection quiet:
     // they are taken first. What the socket holds ends the sleep at once.
+    // A lost display's socket stays readable (its end): it is not watched,
+    // and X is not called, while the run ends.
     XwinHead* x = x11_driver_state();
-    if (handle_input && x->display) {
+    const bool watch = handle_input && x->display && !x11_display_lost();
+    if (watch) {
         if (XQLength(x->display) > 0) x11_take_input();
         x11_locked([](void* d) { XFlush(static_cast<Display*>(d)); }, x->display);
     }
-    const SleepEnd end = sleep_until_ns_or_readable(due_ns, connection_fd);
+    const SleepEnd end = sleep_until_ns_or_readable(due_ns, watch ? connection_fd : -1);
     if (end == SleepEnd::readable) x11_take_input();
     return end != SleepEnd::deadline;
 }
