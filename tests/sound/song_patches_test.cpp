@@ -165,5 +165,8 @@ TEST(SongPatches, SongsSoundTheSameWithOnlyTheirPatches)
                       << songs.seconds() << " s against " << every_set.seconds() << " s)"
                       << parts.str();
     }
-    fs::remove_all(root);
+    if (HasFailure())
+        std::printf("the renders and their logs are kept in %s\n", root.c_str());
+    else
+        fs::remove_all(root);
 }
