@@ -129,6 +129,7 @@ class Options(GameTest):
                 self.key_to_line(player, "Down", line)
             self.key_to_line(player, "Down", 6)  # Sound (under its heading)
             self.key_to_line(player, "Down", 7)  # Music
+            self.key_to_line(player, "Down", 8)  # Music synth
             loud = self.sample_level(player, capture, "Down")  # Sound volume, at 255
             for volume in range(239, 110, -16):
                 self.change(player, folder, "Left", "sound_volume = %d" % volume, "%d" % volume)
@@ -147,7 +148,7 @@ class Options(GameTest):
 
             # Controls: a key setting takes the next key pressed; pause on
             # focus loss turned off.
-            # The list scrolls: 17 lines, 9 shown, the one chosen kept at the bottom.
+            # The list scrolls: 18 lines, 9 shown, the one chosen kept at the bottom.
             self.key_to_line(player, "Down", 8)  # Music volume
             for _ in range(4):  # Key left, Key right, Key fire, Pause on focus loss
                 self.key_to_line(player, "Down", 8)
