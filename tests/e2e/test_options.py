@@ -218,7 +218,7 @@ class Options(GameTest):
                 self.change(player, folder, key, kept, kept)
                 self.until(xs, lambda: shows(player.picture(), 12, FOOT, 50),
                            "%s: from the next start" % kept)
-            for _ in range(2):  # Sound volume, Music volume (the list scrolls)
+            for _ in range(3):  # Music synth, Sound volume, Music volume (the list scrolls)
                 self.key_to_line(player, "Down", 8)
             self.change(player, folder, "Left", "music_volume = 159", "the music's volume")
 
