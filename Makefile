@@ -24,7 +24,7 @@ SANITIZED  = -DCMAKE_BUILD_TYPE=Release -DZENTROK_TESTS=ON -DZENTROK_SANITIZE
 run: deps-run build
 	$(BUILD_DIR)/zentrok --data "$(CURDIR)/data"
 
-# Every test of the plain tree, then the unit tests and two whole sessions
+# Every test of the plain tree, then the unit tests and three whole sessions
 # of an AddressSanitizer+UndefinedBehaviorSanitizer tree; both run, and
 # either failing fails.
 test: deps-test

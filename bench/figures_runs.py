@@ -20,6 +20,16 @@ def load():
     return " ".join(open("/proc/loadavg").read().split()[:3])
 
 
+def print_table(rows, names):
+    """The rows (figure, {name: cell}) as one Markdown table, a column a name,
+    and the load average after them."""
+    print("| figure | %s |" % " | ".join(names))
+    print("|---|%s" % ("---|" * len(names)))
+    for figure, cells in rows:
+        print("| %s | %s |" % (figure, " | ".join(cells.get(n, "") for n in names)))
+    print("\nload average after: %s" % load())
+
+
 class Tools:
     def __init__(self, build):
         self.build = build
@@ -44,7 +54,8 @@ class Run:
         env = dict(self.xs.env)
         self.folder = None
         if game:
-            binary, data = game
+            # (binary, data) or (binary, data, options it is always given)
+            binary, data, *always = game
             xsession.DATA_DIR = data
             self.folder_ctx = GameFolder()
             self.folder = self.folder_ctx.__enter__()
@@ -57,7 +68,7 @@ class Run:
             env = game_env(self.xs.env, self.folder, HOME=home, ZENTROK_PICTURE_LOG=self.log)
             if shim:
                 env["LD_PRELOAD"] = shim
-            argv = [binary] + argv
+            argv = [binary] + (list(always[0]) if always else []) + argv
         self.started = monotonic_ns()
         with open(os.path.join(self.dir, "out"), "wb") as o, open(os.path.join(self.dir, "err"), "wb") as e:
             self.proc = subprocess.Popen(argv, cwd=self.folder, env=env, stdin=subprocess.DEVNULL,

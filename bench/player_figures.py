@@ -64,11 +64,7 @@ def main():
     if "latency" in only:
         rows += latency(games, tools, 20 if args.quick else 60)
     names = list(games) + ["reference"]
-    print("| figure | %s |" % " | ".join(names))
-    print("|---|%s" % ("---|" * len(names)))
-    for figure, cells in rows:
-        print("| %s | %s |" % (figure, " | ".join(cells.get(n, "") for n in names)))
-    print("\nload average after: %s" % runs.load())
+    runs.print_table(rows, names)
 
 
 if __name__ == "__main__":

@@ -6,17 +6,23 @@
 # Does nothing when every package is already installed.
 set -euo pipefail
 
+# The music: FluidSynth to build, the small General MIDI soundfont to hear
+# it (fluid-soundfont-gm, 120 MB, sounds fuller and is taken when present),
+# freepats for the library's own synthesiser.
 run_pkgs=(
   build-essential cmake pkg-config
   liballegro4-dev libfreetype-dev libgif-dev libpng-dev libsdl2-dev libxrender-dev libxext-dev
-  freepats fonts-pc abcmidi
+  libfluidsynth-dev freepats timgm6mb-soundfont fonts-pc abcmidi
 )
 deb_pkgs=(
   "${run_pkgs[@]}"
   dpkg-dev
 )
+# The tests play the songs through every synthesiser: the FM soundfont
+# (100 MB) too.
 test_pkgs=(
   "${run_pkgs[@]}"
+  opl3-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick

@@ -56,7 +56,8 @@ find "$stage" -type f -exec chmod 0644 {} +
 chmod 0755 "$stage/usr/games/zentrok"
 
 # Runtime dependencies: the libraries the program links (dpkg-shlibdeps
-# wants a debian/control to read), and the instruments the patch list names.
+# wants a debian/control to read), and the instruments the patch list names
+# (the soundfonts, which the game does without, are in control.in).
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/debian"

@@ -2,25 +2,27 @@
 """A load run of the player's files: COPIES copies of the real program share
 one home folder (one SCORE.DAT, one replays folder, one zentrok.cfg), each in
 an X server of its own and driven by its test pad (menu, game, game over,
-hall of fame, Quit) with its name typed on its keyboard, while KILLS of them,
-chosen at random, are killed with SIGKILL: one a moment after its name's
-Enter (while its entry is saved), the others at random moments. The name
+hall of fame, Quit) with its name typed on its keyboard, while KILLS of them
+are killed with SIGKILL: one, chosen at start, a moment after its name's
+Enter (while its entry is saved), the others at random moments of the first
+WINDOW seconds, each taking one of the copies still running. The name
 entries are taken one copy at a time, so the order of the entries, and so
 the table they must give, is known.
 
 Afterwards, and after one more start of the program (which removes what
 killed writes left):
-  - SCORE.DAT is a valid 243-byte table: the start table with every entry
-    saved inserted in order, the survivors' all among them (a copy killed
-    while its entry was being taken may have saved it or not: either is
-    accepted);
-  - one replay per finished game, each a whole replay (none unreadable), the
-    same-second, same-score, same-name ones kept under names of their own;
+  - SCORE.DAT is a valid 243-byte table, byte for byte the start table with
+    every entry saved inserted in order (so every survivor's entry that the
+    table's ten places hold), a copy killed while its entry was being taken
+    having saved it or not (either is accepted);
+  - one replay per finished game (and at most one for each copy killed after
+    its game), each a whole replay (none unreadable), the same-second,
+    same-score, same-name ones kept under names of their own;
   - no partial file anywhere in the home folder.
 
   python3 tests/load_copies.py build/zentrok data [--copies 20 --kills 6 --seed N]
 
-Not run by make test (about two minutes, 40 processes); its figures go in
+Not run by make test (under a minute, 40 processes); its figures go in
 the notes of the work that changes the player's files."""
 
 import argparse
@@ -45,7 +47,7 @@ def parse():
     p.add_argument("--copies", type=int, default=20)
     p.add_argument("--kills", type=int, default=6)
     p.add_argument("--seed", type=int, default=int(time.time()))
-    p.add_argument("--window", type=float, default=30.0,
+    p.add_argument("--window", type=float, default=12.0,
                    help="kills fall at random within this many seconds of the start")
     return p.parse_args()
 
@@ -195,14 +197,19 @@ def main():
     for t in threads:
         t.start()
         time.sleep(0.25)  # the windows open one after another, as a person starts them
-    doomed = random.sample(copies, ARGS.kills)
-    # One of them dies while its entry is saved; the others at random moments.
-    doomed[0].kill_at_entry = True
-    in_flight = [doomed[0].name]
-    moments = sorted(((random.uniform(2, ARGS.window), c) for c in doomed[1:]),
-                     key=lambda m: m[0])
-    for at, c in moments:
+    # One copy dies while its entry is saved; the others at random moments,
+    # each moment taking one of the copies still running.
+    at_entry = random.choice(copies)
+    at_entry.kill_at_entry = True
+    in_flight = [at_entry.name]
+    moments = sorted(random.uniform(2, ARGS.window) for _ in range(ARGS.kills - 1))
+    for at in moments:
         time.sleep(max(0, began + at - time.monotonic()))
+        running = [c for c in copies if not c.killed and not c.kill_at_entry and c.game
+                   and c.game.proc.poll() is None]
+        if not running:
+            break
+        c = random.choice(running)
         # Whatever the copy is doing: also while its entry is being saved.
         phase = c.phase
         c.kill()
@@ -236,12 +243,6 @@ def main():
     missing = [c.name for c in survivors if c.name not in order]
     if missing:
         faults.append("survivors without an entry: %s" % missing)
-    fitted = [n for n in order[:ENTRIES]]
-    table_names = [saved[3 + 24 * i + 8:3 + 24 * i + 24].split(b"\0")[0].decode()
-                   for i in range(ENTRIES)]
-    for n in fitted:
-        if n not in table_names:
-            faults.append("%s entered, but is not in the table" % n)
 
     replay_folder = os.path.join(home, "data", "zentrok", "replays")
     replays = sorted(f for f in os.listdir(replay_folder) if f.endswith(".zkr"))
@@ -251,7 +252,7 @@ def main():
     finished = [c for c in copies if c.phase in ("menu again", "done")]
     if "unreadable" in listing:
         faults.append("an unreadable replay:\n" + listing)
-    if not len(survivors) <= len(replays) <= len(finished) + ARGS.kills:
+    if not len(finished) <= len(replays) <= len(finished) + ARGS.kills:
         faults.append("%d replays for %d finished games" % (len(replays), len(finished)))
     partial = []
     for folder, _, names in os.walk(home):
@@ -259,9 +260,11 @@ def main():
     if partial:
         faults.append("partial files: %s" % partial)
 
+    table_names = [saved[3 + 24 * i + 8:3 + 24 * i + 24].split(b"\0")[0].decode()
+                   for i in range(ENTRIES)]
     print("copies %d, killed %d (in flight during an entry: %s), survivors %d, took %.0f s"
-          % (len(copies), ARGS.kills, in_flight or "none", len(survivors), took))
-    print("entries in order: %s" % " ".join(sequence))
+          % (len(copies), len(copies) - len(survivors), in_flight or "none", len(survivors), took))
+    print("finished games %d, entries in order: %s" % (len(finished), " ".join(sequence)))
     print("table rows: %s" % " ".join(table_names))
     print("replays: %d (%d with a copy number for a taken name)"
           % (len(replays), sum(1 for r in replays if r[:-4].rsplit("-", 1)[-1].isdigit())))

@@ -69,6 +69,13 @@ std::string data(const std::string& value, CommandLine& run)
 const std::string kScaleHelp = "show each game pixel as N x N screen pixels (" +
                                std::to_string(kScaleMin) + " to " + std::to_string(kScaleMax) + ")";
 
+std::string music_synth(const std::string& value, CommandLine& run)
+{
+    const SettingInfo& s = setting_info(Setting::music_synth);
+    if (choice_index(s.choices, value) < 0) return setting_values_text(s);
+    return set(run, Setting::music_synth, value);
+}
+
 const Option kOptions[] = {
     {"fullscreen", nullptr, "play in full screen",
      [](const std::string&, CommandLine& r) { return set(r, Setting::fullscreen, "yes"); }},
@@ -84,6 +91,7 @@ const Option kOptions[] = {
      [](const std::string&, CommandLine& r) { return set(r, Setting::sound, "no"); }},
     {"nomusic", nullptr, "no music",
      [](const std::string&, CommandLine& r) { return set(r, Setting::music, "no"); }},
+    {"music-synth", "NAME", "the music: gm (General MIDI), fm (an FM card) or digmid", music_synth},
     {"data", "DIR", "read the game's data files from DIR", data},
     {"playback", "FILE", "watch a recorded game again (FILE, or last for the newest)",
      [](const std::string& v, CommandLine& r) {

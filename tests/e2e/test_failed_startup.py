@@ -292,8 +292,12 @@ class FailedStartup(GameTest):
                 game = self.start(xs, folder=folder, argv_prefix=("setsid",), stdout=null,
                                   stderr=null)
                 self.assertTrue(xs.wait_for(lambda: xs.windows() != [], 90), "no window")
-                xs.run(["xdotool", "windowactivate", "--sync", str(xs.windows()[0])])
-                time.sleep(0.5)
+                (window,) = xs.windows()
+                xs.run(["xdotool", "windowactivate", "--sync", str(window)])
+                # The key once the window shows the log's banner: it reads keys then.
+                self.assertTrue(xs.wait_for(lambda: self.text_row(
+                    self.console_picture(xs, window), 0, red) == set(range(78)), 30),
+                    "the window never showed the log")
                 xs.key("Return")
                 self.assertEqual(game.wait(), 0)
 

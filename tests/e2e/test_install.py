@@ -156,8 +156,14 @@ class Installed(GameTest):
             self.assertEqual(os.path.basename(deb), "zentrok_1.5-1_amd64.deb")
             fields = subprocess.run(["dpkg-deb", "-f", deb, "Depends"], capture_output=True,
                                     text=True, check=True).stdout
-            for dep in ("liballegro4.4", "libfreetype6", "freepats"):
+            for dep in ("liballegro4.4", "libfreetype6", "libfluidsynth3", "freepats"):
                 self.assertIn(dep, fields)
+            # The soundfonts: the game plays without them, through its fallback.
+            for field, wanted in (("Recommends", "fluid-soundfont-gm | timgm6mb-soundfont"),
+                                  ("Suggests", "opl3-soundfont")):
+                value = subprocess.run(["dpkg-deb", "-f", deb, field], capture_output=True,
+                                       text=True, check=True).stdout
+                self.assertEqual(value.strip(), wanted, field)
             proc = subprocess.run(["lintian", "--fail-on", "error", deb], capture_output=True,
                                   text=True)
             self.assertEqual(proc.returncode, 0, proc.stdout + proc.stderr)

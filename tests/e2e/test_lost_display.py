@@ -1,12 +1,11 @@
 """The display lost under the game: the X server killed at the title menu, in
-a game and in the name entry (with "TYPED" typed), and the game's window
-destroyed by another client; once in a game with its sound on (the song's
-timer and the mixing running on the library's threads). Each run ends within 5 s, never hangs, with
-status 1 and a message saying why, and keeps what a quit keeps: the game
-entered into SCORE.DAT (checked byte for byte) and its replay written."""
+a game and in the name entry (with "TYPED" typed), with sound and without,
+and the game's window destroyed by another client. Each run ends within 5 s,
+never hangs, with status 1 and a message saying why, and keeps what a quit
+keeps: the game entered into SCORE.DAT (checked byte for byte) and its replay
+written."""
 
 import os
-import signal
 import subprocess
 import time
 import unittest
@@ -30,13 +29,15 @@ def replays(folder):
 
 
 class LostDisplay(GameTest):
-    # where, how the display goes, the sound on, the name typed, the name
-    # kept (None: no game was played), the message
+    # where, how the display goes, with sound (its song's timer and the
+    # sound's thread running), the name typed, the name kept (None: no game
+    # was played), the message
     CASES = [
         ("menu", "server killed", False, "", None, LOST),
         ("game", "server killed", False, "", b"Anonymous", LOST),
         ("game", "server killed", True, "", b"Anonymous", LOST),
         ("name_entry", "server killed", False, "TYPED", b"TYPED", LOST),
+        ("name_entry", "server killed", True, "TYPED", b"TYPED", LOST),
         ("game", "window destroyed", False, "", b"Anonymous", X_ERROR),
     ]
 
@@ -44,7 +45,7 @@ class LostDisplay(GameTest):
         for where, how, sound, typed, kept, message in self.CASES:
             with self.subTest(where=where, how=how, sound=sound), GameFolder() as folder:
                 write(score_path(folder), file_bytes(START))
-                with XSession() as xs:
+                with XSession(killable=True) as xs:
                     player = Player.start(self, xs, folder, sound=sound)
                     {"menu": lambda: None, "game": player.to_game,
                      "name_entry": player.to_name_entry}[where]()
@@ -52,7 +53,7 @@ class LostDisplay(GameTest):
                         player.type_name(typed)
                     lost_at = time.monotonic()
                     if how == "server killed":
-                        xs.procs[0].send_signal(signal.SIGKILL)
+                        xs.kill_server()
                     else:
                         xs.run(["xdotool", "windowclose", str(player.window)])
                     try:

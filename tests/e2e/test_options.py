@@ -10,7 +10,6 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 import unittest
 
 from game_run import GameTest
@@ -130,6 +129,7 @@ class Options(GameTest):
                 self.key_to_line(player, "Down", line)
             self.key_to_line(player, "Down", 6)  # Sound (under its heading)
             self.key_to_line(player, "Down", 7)  # Music
+            self.key_to_line(player, "Down", 8)  # Music synth
             loud = self.sample_level(player, capture, "Down")  # Sound volume, at 255
             for volume in range(239, 110, -16):
                 self.change(player, folder, "Left", "sound_volume = %d" % volume, "%d" % volume)
@@ -148,7 +148,7 @@ class Options(GameTest):
 
             # Controls: a key setting takes the next key pressed; pause on
             # focus loss turned off.
-            # The list scrolls: 17 lines, 9 shown, the one chosen kept at the bottom.
+            # The list scrolls: 18 lines, 9 shown, the one chosen kept at the bottom.
             self.key_to_line(player, "Down", 8)  # Music volume
             for _ in range(4):  # Key left, Key right, Key fire, Pause on focus loss
                 self.key_to_line(player, "Down", 8)
@@ -183,6 +183,61 @@ class Options(GameTest):
             first = player.picture()
             self.until(xs, lambda: player.picture().rgb != first.rgb, "the game goes on", 10)
             self.assertTrue(shows(player.picture(), 11, STATUS_LINE), "not paused")
+            self.assertEqual(player.game.stop(), 0)
+
+    def test_the_other_settings_filled_fullscreen_restarts_and_the_other_keys(self):
+        with XSession() as xs, GameFolder() as folder:
+            write_settings(folder, "# mine\n")
+            player = Player.start(self, xs, folder)
+            opened = player.hold("o", options_shown, "the options screen")
+            self.assertEqual(marked_line(opened), 1, "Fullscreen, under Display")
+
+            # Filled: the picture reaches the desktop's left edge, which the
+            # whole scale (960 of 1024 columns) leaves black.
+            def left_edge_lit():
+                xwd = subprocess.run(["xwd", "-root", "-silent", "-display", xs.display],
+                                     capture_output=True, check=True).stdout
+                rgb = subprocess.run(["convert", "xwd:-", "-depth", "8", "rgb:-"], input=xwd,
+                                     capture_output=True, check=True).stdout
+                return sum(1 for y in range(100, 660, 4) for x in range(0, 24, 4)
+                           if rgb[(y * 1024 + x) * 3:(y * 1024 + x) * 3 + 3] != b"\0\0\0") > 20
+
+            self.change(player, folder, "Return", "fullscreen = yes", "fullscreen")
+            self.until(xs, lambda: xs.geometry(player.window) == (1024, 768), "fullscreen")
+            self.assertFalse(left_edge_lit(), "a whole scale, centred on black")
+            for line in (2, 3, 4):  # Scale, Aspect, Scaling
+                self.key_to_line(player, "Down", line)
+            self.change(player, folder, "Right", "scaling = fill", "fill")
+            self.until(xs, left_edge_lit, "the picture fills the desktop")
+            self.change(player, folder, "Left", "scaling = integer", "integer")
+            self.until(xs, lambda: not left_edge_lit(), "a whole scale again")
+
+            # Sound and music wait for the next start, and say so.
+            for line, key, kept in ((6, "Return", "sound = no"), (7, "Return", "music = no")):
+                self.key_to_line(player, "Down", line)
+                self.change(player, folder, key, kept, kept)
+                self.until(xs, lambda: shows(player.picture(), 12, FOOT, 50),
+                           "%s: from the next start" % kept)
+            for _ in range(3):  # Music synth, Sound volume, Music volume (the list scrolls)
+                self.key_to_line(player, "Down", 8)
+            self.change(player, folder, "Left", "music_volume = 159", "the music's volume")
+
+            # Key right and key fire take the next key pressed.
+            self.key_to_line(player, "Down", 8)  # Key left
+            for key, kept in (("d", "key_right = d"), ("s", "key_fire = s")):
+                self.key_to_line(player, "Down", 8)
+                player.inputs.tap("Return")
+                self.until(xs, lambda: shows(player.picture(), 12, FOOT, 50), "asked for a key")
+                self.change(player, folder, key, kept, kept)
+            player.hold("Escape", lambda p: shows(p, 68, GAME_ROW), "the menu again")
+            self.assertTrue(settings(folder).startswith("# mine\n"), "the player's line kept")
+
+            # The next game: D moves the base right.
+            player.to_game()
+            player.immortal()
+            blue = PAL[BASE_BLUE]
+            player.hold("d", lambda p: p.count(blue, 0, 182, 150, 200) < 5
+                        and p.count(blue, 170, 182, 320, 200) > 40, "the base moved right with D")
             self.assertEqual(player.game.stop(), 0)
 
     def test_the_pad_opens_and_drives_the_options(self):

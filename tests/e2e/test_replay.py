@@ -2,9 +2,13 @@
 recorded into the replays folder; --playback last shows the same pictures
 at the same frames and ends on the same score; an F1 game is marked; a
 damaged file is named with exit status 2; a recording that cannot be
-written is told over the title menu that follows the game."""
+written is told over the title menu that follows the game. A game recorded
+with FluidSynth's music (gm, fm) plays back frame for frame, watched with the
+same music or with the library's synthesiser: FluidSynth draws from the C
+library's random state, the game from a state of its own."""
 
 import filecmp
+import glob
 import os
 import re
 import shutil
@@ -20,7 +24,9 @@ from test_failed_startup import CLOSING
 from xsession import GameFolder, XSession, allegro_config
 import replay_games as rg
 
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "replays")
 SHOT_FRAMES = [0, 20, 40, 60, 80, 100]
+SHOTS = ",".join(str(f) for f in SHOT_FRAMES)
 # Short enough that the bombs cannot take all four lives first.
 SHORT_GAME = [(("Right", "space"), 2.0), (("space",), 1.5), (("Left", "space"), 2.5)]
 
@@ -32,22 +38,42 @@ class Replay(GameTest):
         self.addCleanup(shutil.rmtree, self.home, True)
         allegro_config(self.home, capture=os.path.join(self.home, "capture.raw"))
 
+    def record(self, xs, folder, rec, **env):
+        """The short game played and recorded, each frame's hash in the
+        recording and its pictures at SHOT_FRAMES kept in rec: the replay's
+        path and its score."""
+        os.makedirs(rec)
+        write(score_path(folder), file_bytes(table_of(-1)))
+        status = rg.play(self, xs, folder, self.home, SHORT_GAME, ZENTROK_REPLAY_FRAME_HASHES="1",
+                         ZENTROK_REPLAY_SHOTS=SHOTS, ZENTROK_REPLAY_SHOT_DIR=rec, **env)
+        self.assertEqual(status, 0)
+        (path,) = rg.replays(self.home)
+        return path, int(re.search(r"_score-(\d+)_", os.path.basename(path)).group(1))
+
+    def watched_as_played(self, status, err, recorded_score, rec, play):
+        """The playback showed the recorded game: every frame's picture as
+        recorded (the frames' hashes), the same score, the kept pictures
+        the same bytes. Returns its frame count."""
+        self.assertEqual(status, 0, err)
+        self.assertNotIn("differs", err)
+        self.assertNotIn("past the recording", err)
+        m = re.search(r"watched .*: (\d+) frames, score (-?\d+)", err)
+        self.assertIsNotNone(m, err)
+        self.assertEqual(int(m.group(2)), recorded_score)
+        for f in SHOT_FRAMES:
+            a, b = os.path.join(rec, "frame-%d.bmp" % f), os.path.join(play, "frame-%d.bmp" % f)
+            self.assertTrue(os.path.exists(a) and os.path.exists(b), f)
+            self.assertTrue(filecmp.cmp(a, b, shallow=False), "frame %d differs" % f)
+        return int(m.group(1))
+
     def test_a_played_game_watched_again(self):
         rec = os.path.join(self.home, "rec")
         play = os.path.join(self.home, "play")
-        os.makedirs(rec)
         os.makedirs(play)
-        shots = ",".join(str(f) for f in SHOT_FRAMES)
         with XSession() as xs, GameFolder() as folder:
-            write(score_path(folder), file_bytes(table_of(-1)))
-            status = rg.play(self, xs, folder, self.home, SHORT_GAME,
-                             ZENTROK_REPLAY_FRAME_HASHES="1", ZENTROK_REPLAY_SHOTS=shots,
-                             ZENTROK_REPLAY_SHOT_DIR=rec)
-            self.assertEqual(status, 0)
-            (path,) = rg.replays(self.home)
+            path, recorded_score = self.record(xs, folder, rec)
             name = os.path.basename(path)
             self.assertRegex(name, r"^\d{8}-\d{6}_score-\d+_.*TESTER\.zkr$")
-            recorded_score = int(re.search(r"_score-(\d+)_", name).group(1))
 
             listed = Game(self, xs, ["--list-replays"], env=rg.run_env(xs, self.home))
             self.assertEqual(listed.wait(), 0)
@@ -59,7 +85,7 @@ class Replay(GameTest):
                 table_before = f.read()
             t0 = time.monotonic()
             status, out, err = rg.watch(self, xs, folder, self.home, "last",
-                                        ZENTROK_REPLAY_SHOTS=shots, ZENTROK_REPLAY_SHOT_DIR=play)
+                                        ZENTROK_REPLAY_SHOTS=SHOTS, ZENTROK_REPLAY_SHOT_DIR=play)
             normal_seconds = time.monotonic() - t0
 
             # Space from the start: 4x speed, the same frames in less time.
@@ -70,7 +96,7 @@ class Replay(GameTest):
             left = rg.watch(self, xs, folder, self.home, "last", press=[(2.5, "Escape")])
             with open(score_dat, "rb") as f:
                 self.assertEqual(f.read(), table_before, "watching leaves the hall of fame as it was")
-        self.assertEqual(status, 0, err)
+        frames = self.watched_as_played(status, err, recorded_score, rec, play)
         self.assertEqual(fast[0], 0, fast[2])
         self.assertIn(" frames, score %d" % recorded_score, fast[2])
         self.assertLess(fast_seconds, 0.8 * normal_seconds, (fast_seconds, normal_seconds))
@@ -78,18 +104,8 @@ class Replay(GameTest):
         self.assertTrue(left[1].endswith("".join(CLOSING[1:])))
         left_frames = int(re.search(r"(\d+) frames", left[2]).group(1))
         self.assertTrue(out.endswith("".join(CLOSING[1:])), out[-300:])
-        self.assertNotIn("differs", err)
-        self.assertNotIn("past the recording", err)
-        m = re.search(r"watched .*: (\d+) frames, score (-?\d+)", err)
-        self.assertIsNotNone(m, err)
-        self.assertEqual(int(m.group(2)), recorded_score)
-        frames = int(m.group(1))
         self.assertGreater(frames, 100)  # fewer on a loaded machine, whose frames take longer
         self.assertLess(left_frames, frames)
-        for f in SHOT_FRAMES:
-            a, b = os.path.join(rec, "frame-%d.bmp" % f), os.path.join(play, "frame-%d.bmp" % f)
-            self.assertTrue(os.path.exists(a) and os.path.exists(b), f)
-            self.assertTrue(filecmp.cmp(a, b, shallow=False), "frame %d differs" % f)
         keep = os.environ.get("ZENTROK_SCREENSHOTS")
         if keep:
             os.makedirs(keep, exist_ok=True)
@@ -97,6 +113,63 @@ class Replay(GameTest):
                 for side, d in (("recorded", rec), ("watched", play)):
                     subprocess.run(["convert", os.path.join(d, "frame-%d.bmp" % f),
                                     os.path.join(keep, "replay-%s-%d.png" % (side, f))])
+
+    def recorded_and_watched_with(self, synth):
+        """A game recorded with the music through synth, watched with the
+        same music and with the library's synthesiser (digmid)."""
+        config = os.path.join(self.home, "config")
+        os.makedirs(os.path.join(config, "zentrok"), exist_ok=True)
+
+        def music(choice):
+            with open(os.path.join(config, "zentrok", "zentrok.cfg"), "w") as f:
+                f.write("music_synth = %s\n" % choice)
+
+        with XSession() as xs, GameFolder() as folder:
+            music(synth)
+            rec = os.path.join(self.home, "rec")
+            _, recorded_score = self.record(xs, folder, rec, XDG_CONFIG_HOME=config)
+            for watched_with in (synth, "digmid"):
+                with self.subTest(watched_with=watched_with):
+                    music(watched_with)
+                    play = os.path.join(self.home, "watched-" + watched_with)
+                    os.makedirs(play)
+                    status, _, err = rg.watch(self, xs, folder, self.home, "last",
+                                              ZENTROK_REPLAY_SHOTS=SHOTS,
+                                              ZENTROK_REPLAY_SHOT_DIR=play,
+                                              XDG_CONFIG_HOME=config)
+                    # The synthesiser asked for played: no fallback, no preset missing.
+                    self.assertNotIn("music_synth", err)
+                    self.assertNotIn("FluidSynth", err)
+                    self.watched_as_played(status, err, recorded_score, rec, play)
+
+    def test_a_game_with_general_midi_music_watched_again(self):
+        self.recorded_and_watched_with("gm")
+
+    def test_a_game_with_fm_music_watched_again(self):
+        self.recorded_and_watched_with("fm")
+
+    def test_the_fixtures_play_back_through_each_synthesiser(self):
+        """The replay fixtures (recorded with a picture hash per frame) play
+        back frame for frame through the real program whichever synthesiser
+        plays the music: the song steps, which follow midi_pos, come at the
+        recorded frames."""
+        fixtures = sorted(glob.glob(os.path.join(FIXTURES, "*.zkr")))
+        self.assertEqual(len(fixtures), len(rg.GAMES))
+        with XSession() as xs, GameFolder() as folder:
+            for synth in ("gm", "fm", "digmid"):
+                for fixture in fixtures:
+                    with self.subTest(synth=synth, fixture=os.path.basename(fixture)):
+                        game = Game(self, xs, ["--playback", fixture, "--music-synth", synth],
+                                    cwd=folder, env=rg.run_env(xs, self.home))
+                        game.wait_for_window()
+                        xs.key("space")  # four times the speed: the same frames, sooner
+                        status = game.wait(180)
+                        err = game.err()
+                        self.assertEqual(status, 0, err)
+                        self.assertNotIn("music_synth", err)
+                        self.assertNotIn("differs", err)
+                        self.assertNotIn("past the recording", err)
+                        self.assertRegex(err, r"watched .*: \d+ frames, score -?\d+")
 
     def test_an_f1_game_is_marked(self):
         with XSession() as xs, GameFolder() as folder:

@@ -2,6 +2,7 @@
 binary run inside it, for end-to-end tests of the real program."""
 
 import os
+import random
 import shutil
 import signal
 import subprocess
@@ -24,32 +25,61 @@ class XSession:
 
     When the session ends by an exception, a last screenshot of the whole
     display is kept in last_screenshot (None otherwise), for the evidence of
-    a failed test."""
+    a failed test.
 
-    def __init__(self, size="1024x768x24", window_manager=True, autorepeat=False, server_args=()):
+    A session whose server the test kills (killable=True, then kill_server)
+    takes a display number far above those the other sessions' servers
+    choose (the lowest free): a killed server leaves its lock and socket
+    behind, and two servers starting at once that both take such a stale
+    lock for theirs would answer on one display number, each getting the
+    other's clients. kill_server removes what it left."""
+
+    # The numbers a killable session's server takes one of.
+    KILLABLE_DISPLAYS = range(3000, 30000)
+
+    def __init__(self, size="1024x768x24", window_manager=True, autorepeat=False, server_args=(),
+                 killable=False):
         self.size = size
         self.window_manager = window_manager
         self.autorepeat = autorepeat
         self.server_args = list(server_args)  # more options for Xvfb (the benchmarks')
+        self.killable = killable
         self.procs = []
         self.last_screenshot = None
 
-    def __enter__(self):
+    def _start_server(self, display):
+        """Xvfb on display (None: the lowest free); its number, or None when
+        that display was taken."""
         r, w = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", self.size, "-nolisten", "tcp", "-noreset"]
+            ["Xvfb"] + ([":%d" % display] if display is not None else [])
+            + ["-displayfd", str(w), "-screen", "0", self.size, "-nolisten", "tcp", "-noreset"]
             + ([] if self.autorepeat else ["-r"]) + self.server_args,
             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
-        self.procs.append(xvfb)
         number = b""
         while not number.endswith(b"\n"):
             chunk = os.read(r, 16)
             if not chunk:
-                raise RuntimeError("Xvfb did not start")
+                break
             number += chunk
         os.close(r)
-        self.display = ":" + number.decode().strip()
+        if not number.endswith(b"\n"):
+            xvfb.wait()
+            return None
+        self.procs.append(xvfb)
+        return number.decode().strip()
+
+    def __enter__(self):
+        number = None
+        for _ in range(20 if self.killable else 1):
+            number = self._start_server(random.choice(self.KILLABLE_DISPLAYS)
+                                        if self.killable else None)
+            if number is not None:
+                break
+        if number is None:
+            raise RuntimeError("Xvfb did not start")
+        self.display = ":" + number
         self.env = dict(os.environ, DISPLAY=self.display)
         if self.window_manager:
             wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
@@ -74,6 +104,28 @@ class XSession:
                 p.wait(5)
             except subprocess.TimeoutExpired:
                 p.kill()
+
+    def kill_server(self):
+        """The X server killed (SIGKILL, as a crash ends it), and the lock
+        and socket it could not remove removed, if no other server has taken
+        them since."""
+        assert self.killable, "a killable session's server only"
+        server = self.procs[0]
+        server.send_signal(signal.SIGKILL)
+        server.wait()
+        number = self.display[1:]
+        lock = "/tmp/.X%s-lock" % number
+        try:
+            with open(lock) as f:
+                ours = int(f.read().strip() or 0) == server.pid
+        except (OSError, ValueError):
+            return
+        if ours:
+            for path in (lock, "/tmp/.X11-unix/X" + number):
+                try:
+                    os.unlink(path)
+                except OSError:
+                    pass
 
     def run(self, argv, **kw):
         return subprocess.run(argv, env=self.env, capture_output=True, text=True, **kw)
@@ -203,12 +255,19 @@ class Picture:
         self.rgb = subprocess.run(["convert", "xwd:-", "-depth", "8", "rgb:-"], input=xwd,
                                   capture_output=True, check=True).stdout
         self.xwd = xwd
-        self.scale = self.w // 320
+        self.scale = max(1, min(self.w // 320, self.h // 200))
+        # A window larger than the picture (fullscreen, or a size its player
+        # gave it) shows it centred on black; one of the 4:3 aspect's height
+        # is the picture's own.
+        self.x0 = self.y0 = 0
+        if self.h != 240 * self.scale:
+            self.x0 = (self.w - 320 * self.scale) // 2
+            self.y0 = (self.h - 200 * self.scale) // 2
 
     def pixel(self, x, y):
         """The colour of game pixel (x, y): the middle of its scaled square."""
-        px = x * self.scale + self.scale // 2
-        py = y * self.scale + self.scale // 2
+        px = self.x0 + x * self.scale + self.scale // 2
+        py = self.y0 + y * self.scale + self.scale // 2
         i = (py * self.w + px) * 3
         return tuple(self.rgb[i:i + 3])
 

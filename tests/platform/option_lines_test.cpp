@@ -168,3 +168,34 @@ TEST_F(OptionLines, ASaveThatFailsIsSaidOnTheStatusLineAndTheChangeHoldsForTheRu
     EXPECT_EQ(notices().back(), status);
     EXPECT_EQ(option_value(row("scaling")), "fill");
 }
+
+TEST_F(OptionLines, AChoiceNotMadeShowsTheOneWorkedOutInThisRunAndStepsFromIt)
+{
+    // Like music_synth: its default depends on what is installed.
+    const SettingInfo synth = choice_setting(
+        Setting::music_synth, "music_synth", SettingGroup::sound, "gm|fm|digmid", 0,
+        "what plays the music", kRestart, "gm when installed, else digmid");
+    setting_default_now(Setting::music_synth, "digmid");
+    EXPECT_EQ(option_value(synth), "digmid") << "the one in effect, not the table's first";
+    EXPECT_EQ(option_step(synth, +1), "Music synth: from the next start");
+    EXPECT_EQ(option_value(synth), "gm") << "round from the one in effect";
+    EXPECT_NE(file_text(cfg).find("\nmusic_synth = gm\n"), std::string::npos);
+
+    // The player's choice is shown; one that is none of the choices shows
+    // the one in effect.
+    const struct {
+        const char* line;
+        const char* shown;
+    } cases[] = {{"music_synth = fm\n", "fm"},
+                 {"music_synth = FM\n", "fm"},
+                 {"music_synth = opl\n", "digmid"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::ofstream(cfg) << c.line;
+        testing::internal::CaptureStderr();
+        settings_load(cfg.string());
+        EXPECT_EQ(option_value(synth), c.shown);
+        testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(applied, 0);
+}

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "platform/internal/input/key_names.h"
@@ -102,7 +104,15 @@ TEST(SettingRegistry, EveryRowHasAUniqueNameAndADefaultItTakes)
             EXPECT_EQ(key_from_name(key_name(s.default_value)), s.default_value);
             break;
         case SettingKind::choice:
-            EXPECT_GE(choice_index(s.choices, setting_default_text(s)), 0);
+            // A default worked out when read is said in words; the row's
+            // own default is still one of the choices.
+            if (s.default_text) {
+                EXPECT_GE(s.default_value, 0);
+                EXPECT_LE(s.default_value,
+                          std::count(s.choices, s.choices + std::strlen(s.choices), '|'));
+            } else {
+                EXPECT_GE(choice_index(s.choices, setting_default_text(s)), 0);
+            }
             break;
         }
     }

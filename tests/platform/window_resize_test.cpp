@@ -2,9 +2,6 @@
 // scale and size; and the window's title in a playback.
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <vector>
-
 #include "platform/internal/display/window_resize.h"
 #include "platform/internal/display/window_title.h"
 
@@ -29,37 +26,37 @@ TEST(WindowResize, AResizeIsTakenOnceItHasSettledAndOnlyItsLastSize)
     EXPECT_EQ(watch.settles_at(), -1);
 }
 
-// The library opens the window at the picture's size and we ask for ours;
-// a window manager that answers late reports the library's size after ours
-// was asked for. Each row: the reports in order (the library's size is
-// 320x200, ours 960x600), and the size taken once they settle.
-TEST(WindowResize, AWindowOpeningIsNotTakenForItsPlayersResize)
+// A window opened anew (at 960x600) passes through the library's opening
+// size, 320x200, and a slow manager gives it its own size only later than
+// the settling time, or drops the request: the small size must not be taken
+// for the player's, and the window asks again once it has settled.
+TEST(WindowResize, AWindowOpenedAnewTakesNoSizeBeforeItsOwnHasCome)
 {
-    const WindowSize lib{kW, kH}, ours{3 * kW, 3 * kH}, drag{1000, 700};
-    struct Case {
-        const char* what;
-        std::vector<WindowSize> reports;
-        std::optional<WindowSize> taken;
-    } cases[] = {
-        {"the library's size, late (the window would shrink back to it)", {lib, lib}, {}},
-        {"the library's, then ours", {lib, lib, ours, ours}, ours},
-        {"a drag to the least size after ours came", {lib, ours, lib}, lib},
-        {"a drag before ours came", {lib, drag}, drag},
-        {"a drag after ours came", {ours, drag}, drag},
-    };
-    for (const Case& c : cases) {
-        ResizeWatch watch;
-        watch.seen({1300, 900}, 0);  // the window before it opened anew
-        watch.opening(lib, ours);
-        int64_t t = kMs;
-        for (WindowSize r : c.reports) watch.seen(r, t += kMs);
-        EXPECT_EQ(watch.settled(t + kResizeSettleNs), c.taken) << c.what;
-    }
-    // A window the library opens at its own size has nothing to tell apart.
+    const WindowSize own{960, 600}, library{320, 200}, player{1100, 700};
     ResizeWatch watch;
-    watch.opening(ours, ours);
-    watch.seen(lib, 0);
-    EXPECT_EQ(watch.settled(kResizeSettleNs), lib);
+    watch.expect(own, 0);
+    watch.seen(library, 2 * kMs);
+    EXPECT_FALSE(watch.settled(480 * kMs)) << "the library's size is not the player's";
+    EXPECT_EQ(watch.settles_at(), kOwnSizeWaitNs);
+    EXPECT_TRUE(watch.ask_again(480 * kMs)) << "the size the window asked for, again";
+    EXPECT_FALSE(watch.ask_again(490 * kMs)) << "once";
+    watch.seen(own, 500 * kMs);
+    EXPECT_EQ(watch.settled(500 * kMs + kResizeSettleNs), own) << "its own size, which it ignores";
+    // Given once, the player's sizes settle as before.
+    watch.seen(player, 900 * kMs);
+    EXPECT_EQ(watch.settles_at(), 900 * kMs + kResizeSettleNs);
+    EXPECT_EQ(watch.settled(900 * kMs + kResizeSettleNs), player);
+
+    // A manager that never gives the size asked for (a tiling one): its own
+    // size is taken once the wait is over.
+    const WindowSize tiled{700, 500};
+    watch.expect(own, 10'000 * kMs);
+    EXPECT_FALSE(watch.ask_again(10'001 * kMs)) << "nothing came yet";
+    watch.seen(tiled, 10'010 * kMs);
+    EXPECT_FALSE(watch.ask_again(10'010 * kMs + kResizeSettleNs - 1)) << "still settling";
+    EXPECT_TRUE(watch.ask_again(10'010 * kMs + kResizeSettleNs));
+    EXPECT_FALSE(watch.settled(10'000 * kMs + kOwnSizeWaitNs - 1));
+    EXPECT_EQ(watch.settled(10'000 * kMs + kOwnSizeWaitNs), tiled);
 }
 
 TEST(WindowResize, TheLargestWholeScaleThatFitsAndNeverBelowScaleOne)

@@ -38,6 +38,9 @@ TEST(CommandLine, EachOptionBecomesASettingForThisRun)
         {{"--scaling=integer"}, {{"scaling", "integer"}}},
         {{"--nosound"}, {{"sound", "no"}}},
         {{"--nomusic"}, {{"music", "no"}}},
+        {{"--music-synth", "fm"}, {{"music_synth", "fm"}}},
+        {{"--music-synth=digmid"}, {{"music_synth", "digmid"}}},
+        {{"--music-synth", "gm"}, {{"music_synth", "gm"}}},
         // in order, so the last of two opposite options wins
         {{"--fullscreen", "--window", "--nosound", "--"},
          {{"fullscreen", "yes"}, {"fullscreen", "no"}, {"sound", "no"}}},
@@ -68,10 +71,11 @@ TEST(CommandLine, HelpAndVersionAreActions)
     EXPECT_EQ(version_text(), "Zentrok 1.5");
     std::string help = help_text("/h/.config/zentrok/zentrok.cfg", "/h/.local/share/zentrok");
     EXPECT_EQ(help.rfind(usage_line() + "\n", 0), 0u);
-    for (const char* shown : {"--fullscreen", "--window", "--scale N", "--aspect", "--no-aspect",
-                              "--scaling MODE", "--nosound", "--nomusic", "--data DIR", "--help",
-                              "--version", "/h/.local/share/zentrok/SCORE.DAT",
-                              "/h/.config/zentrok/zentrok.cfg", "ZENTROK_DATA", "Space"})
+    for (const char* shown :
+         {"--fullscreen", "--window", "--scale N", "--aspect", "--no-aspect", "--scaling MODE",
+          "--nosound", "--nomusic", "--music-synth NAME", "--data DIR", "--help", "--version",
+          "/h/.local/share/zentrok/SCORE.DAT", "/h/.config/zentrok/zentrok.cfg", "ZENTROK_DATA",
+          "Space"})
         EXPECT_NE(help.find(shown), std::string::npos) << shown;
 }
 
@@ -102,6 +106,9 @@ TEST(CommandLine, AnUnknownOptionOrABadValueIsAnErrorNamingIt)
          "invalid argument '/nonexistent/folder' for '--data': not a folder"},
         {{"--data"}, "option '--data' requires an argument DIR"},
         {{"--help", "--bogus"}, "unrecognized option '--bogus'"},
+        {{"--music-synth", "opl"},
+         "invalid argument 'opl' for '--music-synth': not gm / fm / digmid"},
+        {{"--music-synth"}, "option '--music-synth' requires an argument NAME"},
     };
     for (const Case& c : cases) {
         CommandLine r = parse(c.args);

@@ -25,6 +25,19 @@ void save(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
 }
+constexpr int kTicksPerBeat = 96;  // a beat is 0.5 s at the default tempo
+
+// A Standard MIDI File of one track, its events given, the end added.
+void save_song(const std::string& path, std::string track)
+{
+    track += std::string("\x00\xFF\x2F\x00", 4);  // end of track
+    std::string m = "MThd";
+    put32_be(m, 6);
+    m += std::string("\x00\x00\x00\x01\x00", 5) + char(kTicksPerBeat);
+    m += "MTrk";
+    put32_be(m, track.size());
+    save(path, m + track);
+}
 }  // namespace
 
 void write_tone_wav(const std::string& path, double hz, double seconds, int rate)
@@ -50,20 +63,31 @@ void write_tone_wav(const std::string& path, double hz, double seconds, int rate
 
 void write_one_note_midi(const std::string& path, int note, double seconds)
 {
-    constexpr int kTicksPerBeat = 96;  // a beat is 0.5 s at the default tempo
     unsigned ticks = unsigned(seconds * 2 * kTicksPerBeat);
     std::string track;
     track += std::string("\x00\xC0\x00", 3);                                  // program 1
     track += std::string("\x00\x90", 2) + char(note) + char(127);             // note on
     track += char(0x80 | (ticks >> 7)) + std::string(1, char(ticks & 0x7F));  // delta
     track += std::string("\x80", 1) + char(note) + char(64);                  // note off
-    track += std::string("\x00\xFF\x2F\x00", 4);                              // end of track
-    std::string m = "MThd";
-    put32_be(m, 6);
-    m += std::string("\x00\x00\x00\x01\x00", 5) + char(kTicksPerBeat);
-    m += "MTrk";
-    put32_be(m, track.size());
-    save(path, m + track);
+    save_song(path, track);
+}
+
+void write_drum_probe_midi(const std::string& path, int note, int beats)
+{
+    constexpr int kStroke = 19;             // 0.1 s
+    constexpr int kGaps[] = {77, 90, 104};  // 0.40, 0.47, 0.54 s
+    auto delta = [](std::string& t, unsigned ticks) {
+        if (ticks >= 128) t += char(0x80 | (ticks >> 7));
+        t += char(ticks & 0x7F);
+    };
+    std::string track;
+    for (int i = 0; i < beats; ++i) {
+        delta(track, i == 0 ? 0 : unsigned(kGaps[i % 3] - kStroke));
+        track += std::string("\x99", 1) + char(note) + char(100);  // note on, channel 10
+        delta(track, kStroke);
+        track += std::string("\x89", 1) + char(note) + char(64);  // note off
+    }
+    save_song(path, track);
 }
 
 Capture Capture::read(const std::string& path)
@@ -106,6 +130,28 @@ double Capture::strongest_hz(double from, double to, double lo, double hi) const
         if (power > best) best = power, best_hz = hz;
     }
     return best_hz;
+}
+
+void fft(std::vector<std::complex<double>>& a)
+{
+    const size_t n = a.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> w = std::polar(1.0, -2 * M_PI / double(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> wn = 1;
+            for (size_t k = 0; k < len / 2; ++k, wn *= w) {
+                const auto u = a[i + k], v = a[i + k + len / 2] * wn;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
 }
 
 std::vector<Capture::Stretch> Capture::sounds(double silent, double gap) const

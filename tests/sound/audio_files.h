@@ -2,6 +2,7 @@
 // sound driver wrote to its capture file.
 #pragma once
 
+#include <complex>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,11 @@ void write_tone_wav(const std::string& path, double hz, double seconds, int rate
 // A one-track MIDI song: program 1 on channel 1 plays one note for the
 // given time at 120 beats a minute.
 void write_one_note_midi(const std::string& path, int note, double seconds);
+
+// A one-track MIDI song of drum beats on channel 10: `beats` strokes of the
+// given note, 0.1 s each, the gaps between their starts going round
+// 0.40, 0.47, 0.54 s, long enough for a stroke to fade before the next.
+void write_drum_probe_midi(const std::string& path, int note, int beats);
 
 // The capture as the driver writes it: unsigned 16-bit stereo frames at
 // 44100 Hz, mixed down to mono around zero.
@@ -34,3 +40,6 @@ struct Capture {
     };
     std::vector<Stretch> sounds(double silent, double gap = 0.05) const;
 };
+
+// An in-place radix-2 FFT; the size is a power of two.
+void fft(std::vector<std::complex<double>>& a);

@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "audio_files.h"
+#include "platform/internal/sound/music_synth.h"
+#include "platform/settings/registry.h"
 
 namespace {
 constexpr int kFramesPerMix = 441;  // 10 ms, the fragment the real driver is given
@@ -80,6 +82,9 @@ void describe_driver()
 
 bool offline_sound_install()
 {
+    // The library's own synthesiser: FluidSynth's sound is fed to the mixer
+    // by the background thread, which an offline render never runs.
+    settings_override(Setting::music_synth, music_synth_name(MusicSynth::digmid));
     allegro_init();
     // Before install_timer looks at the system's list of timers.
     system_driver->timer_drivers = offline_timer_list;

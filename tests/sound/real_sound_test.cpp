@@ -22,6 +22,10 @@
 
 #include "audio_files.h"
 #include "platform/allegro312.h"
+#include "platform/allegro_x11/fluid_midi_driver.h"
+#include "platform/internal/sound/music_synth.h"
+#include "platform/internal/sound/sound_defaults.h"
+#include "platform/settings/registry.h"
 #include "platform/console.h"
 #include "shell/resources.h"
 #include "shell/startup.h"
@@ -67,11 +71,21 @@ struct Outcome {
     std::string config_midi_card, config_patches;
 };
 
+// The MIDI driver the game names with nothing configured: FluidSynth's when
+// a General MIDI soundfont is installed.
+std::string machines_card()
+{
+    return choose_music_synth(std::nullopt, readable_file).synth == MusicSynth::digmid
+               ? kLibrarySynthesiserCard
+               : kFluidMidiCard;
+}
+
 // A game folder with default.cfg, and a home folder for the player's
 // configuration of the game library.
 struct RealSound : ::testing::Test {
     fs::path root, home, game, capture;
     std::string alsa_config;  // when set, the sound system's own configuration file
+    std::string synth;        // when set, the music_synth of the run
 
     void SetUp() override
     {
@@ -112,6 +126,7 @@ struct RealSound : ::testing::Test {
         setenv("HOME", home.c_str(), 1);
         unsetenv("ALLEGRO");
         if (!alsa_config.empty()) setenv("ALSA_CONFIG_PATH", alsa_config.c_str(), 1);
+        if (!synth.empty()) settings_override(Setting::music_synth, synth);
         allegro_init();
         install_timer();
         if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) {
@@ -256,13 +271,20 @@ void expect_sample_then(const Capture& c, bool song_heard)
 
 TEST_F(RealSound, SamplesAndSongsPlayWithoutAnyConfigurationOfTheirOwn)
 {
-    player_config(capture_lines());
-    Outcome o = run();
-    ASSERT_TRUE(o.installed) << log();
-    EXPECT_TRUE(o.finished);
-    EXPECT_EQ(o.config_midi_card, "DIGI");
-    EXPECT_EQ(o.config_patches, (game / "default.cfg").string());
-    expect_sample_then(Capture::read(capture.string()), true);
+    // The machine's own choice of synthesiser, then the library's, which
+    // plays the patch set of the game's folder.
+    for (const std::string& s : {std::string(), music_synth_name(MusicSynth::digmid)}) {
+        SCOPED_TRACE("music_synth " + s);
+        synth = s;
+        fs::remove(capture);
+        player_config(capture_lines());
+        Outcome o = run();
+        ASSERT_TRUE(o.installed) << log();
+        EXPECT_TRUE(o.finished);
+        EXPECT_EQ(o.config_midi_card, s.empty() ? machines_card() : kLibrarySynthesiserCard);
+        EXPECT_EQ(o.config_patches, (game / "default.cfg").string());
+        expect_sample_then(Capture::read(capture.string()), true);
+    }
 }
 
 TEST_F(RealSound, NoDeviceMeansNoSoundCard)
@@ -299,7 +321,7 @@ TEST_F(RealSound, ThePlayersOwnOptionsWin)
     player_config(capture_lines() + "patches = " + (home / "mine.cfg").string() + "\n");
     o = run();
     ASSERT_TRUE(o.installed) << log();
-    EXPECT_EQ(o.config_midi_card, "DIGI");
+    EXPECT_EQ(o.config_midi_card, kLibrarySynthesiserCard) << "the player's patches keep it";
     EXPECT_EQ(o.config_patches, (home / "mine.cfg").string());
     expect_sample_then(Capture::read(capture.string()), false);
 }
@@ -310,7 +332,7 @@ TEST_F(RealSound, TheGamesSelectSoundAndTitleSongPlay)
     Outcome o = run(&RealSound::game_child);
     ASSERT_TRUE(o.installed) << log();
     EXPECT_TRUE(o.finished);
-    EXPECT_EQ(o.config_midi_card, "DIGI");
+    EXPECT_EQ(o.config_midi_card, machines_card());
     Capture c = Capture::read(capture.string());
     // The capture starts when the sound is installed, part-way through the
     // loading: the select sound is its first sound, the song the next.

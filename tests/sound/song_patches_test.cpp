@@ -67,28 +67,6 @@ std::vector<double> segment(const std::vector<double>& sound, size_t number)
     return {sound.begin() + long(from), sound.begin() + long(std::min(sound.size(), from + per))};
 }
 
-void fft(std::vector<std::complex<double>>& a)
-{
-    const size_t n = a.size();
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(a[i], a[j]);
-    }
-    for (size_t len = 2; len <= n; len <<= 1) {
-        const std::complex<double> w = std::polar(1.0, -2 * M_PI / double(len));
-        for (size_t i = 0; i < n; i += len) {
-            std::complex<double> wn = 1;
-            for (size_t k = 0; k < len / 2; ++k, wn *= w) {
-                const auto u = a[i + k], v = a[i + k + len / 2] * wn;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-            }
-        }
-    }
-}
-
 // The long-term spectrum in third-octave bands from 63 Hz to 10 kHz, in dB:
 // which instruments play shows in it, and the timer's jitter does not.
 std::vector<double> band_levels(const std::vector<double>& sound)
@@ -187,5 +165,8 @@ TEST(SongPatches, SongsSoundTheSameWithOnlyTheirPatches)
                       << songs.seconds() << " s against " << every_set.seconds() << " s)"
                       << parts.str();
     }
-    fs::remove_all(root);
+    if (HasFailure())
+        std::printf("the renders and their logs are kept in %s\n", root.c_str());
+    else
+        fs::remove_all(root);
 }

@@ -15,6 +15,7 @@ TEST(SoundDefaults, OnlyWhatThePlayerLeavesUnset)
         std::set<std::string> player;  // the [sound] keys the player sets
         std::string patch_set;
         std::string text;
+        std::string midi_card = "DIGI";
     };
     const Case cases[] = {
         {"nothing set", {}, ours, "[sound]\npatches = " + ours + "\nmidi_card = DIGI\n"},
@@ -32,9 +33,14 @@ TEST(SoundDefaults, OnlyWhatThePlayerLeavesUnset)
         // A path that would break the configuration line or name a datafile.
         {"line break in the path", {}, "/tmp/a\n[sound]\nmidi_card = 0/default.cfg", ""},
         {"datafile mark in the path", {}, "/tmp/a#b/default.cfg", ""},
+        // FluidSynth needs no patch set; the library's synthesiser keeps
+        // the patch set for a player who switches back to it.
+        {"FluidSynth", {}, ours, "[sound]\npatches = " + ours + "\nmidi_card = FLSY\n", "FLSY"},
+        {"FluidSynth without a patch set", {}, "", "[sound]\nmidi_card = FLSY\n", "FLSY"},
+        {"FluidSynth, player's own choice", {"midi_card"}, "", "", "FLSY"},
     };
     for (const Case& c : cases) {
         auto player_sets = [&](const char* key) { return c.player.count(key) > 0; };
-        EXPECT_EQ(sound_defaults_text(player_sets, c.patch_set), c.text) << c.what;
+        EXPECT_EQ(sound_defaults_text(player_sets, c.patch_set, c.midi_card), c.text) << c.what;
     }
 }

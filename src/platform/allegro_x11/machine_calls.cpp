@@ -12,7 +12,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/allegro_x11/fluid_midi_driver.h"
 #include "platform/allegro_x11/keyboard_hooks_allegro.h"
+#include "platform/allegro_x11/music_setup.h"
 #include "platform/allegro_x11/pads_sdl.h"
 #include "platform/allegro_x11/window.h"
 #include "platform/allegro_x11/x11_background_thread.h"
@@ -60,8 +62,16 @@ void z312_allegro_exit()
 {
     window_restore_screen();
     pads_stop();
-    // With the display lost, the library's shutdown would talk to X.
-    if (!x11_display_lost()) allegro_exit();
+    // With the display lost, the library's shutdown would talk to X: only
+    // the parts that never do are shut down, the sound and the timer. The
+    // timer's thread must end before exit: it waits on a condition that
+    // exit's destructors destroy, which waits for its waiters for ever.
+    if (x11_display_lost()) {
+        remove_sound();
+        remove_timer();
+        return;
+    }
+    allegro_exit();
 }
 
 int z312_install_timer() { return install_timer(); }
@@ -99,10 +109,9 @@ void wake_waiting_loop() { wake_sleeper(); }
 
 int z312_install_sound(int digi, int midi, const char* cfg_path)
 {
-    // With a patch set the synthesiser plays the songs, and install_sound
-    // fails when no sound device opens, as the game expects of a machine
-    // without a sound card.
-    apply_sound_defaults();
+    // With a MIDI driver named, install_sound fails when no sound device
+    // opens, as the game expects of a machine without a sound card.
+    apply_sound_defaults(player_chooses_midi_card() ? kLibrarySynthesiserCard : music_midi_card());
     // The sound system's own library complains about a missing device on
     // stderr, which would land in the middle of the loading log on the
     // console; the game says it in its own words.
@@ -119,6 +128,7 @@ int z312_install_sound(int digi, int midi, const char* cfg_path)
         dup2(saved_stderr, STDERR_FILENO);
         close(saved_stderr);
     }
+    if (r != 0) fluid_midi_close();  // no music without a sound card
     // Without a patch set the library settles for a silent digital driver
     // instead; that is no sound card all the same.
     if (r == 0 && digi == DIGI_AUTODETECT && digi_card == DIGI_NONE) {
@@ -140,6 +150,7 @@ int z312_play_sample(const SAMPLE* spl, int vol, int pan, int freq, int loop)
 // changes or removes it, and the timer thread looks again.
 int z312_play_midi(MIDI* midi, int loop)
 {
+    fluid_midi_prepare(midi);
     int r = play_midi(midi, loop);
     x11_timers_changed();
     return r;

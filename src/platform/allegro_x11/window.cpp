@@ -79,6 +79,9 @@ bool fill_fullscreen()
 bool open_screen(int width, int height, int scale, bool fill = false)
 {
     x11_render_stop();
+    // The sizes the window passes through until the manager gives it this
+    // one are not the player's.
+    x11_resizes().expect({width, height}, monotonic_ns());
     if (real_screen) {
         screen = real_screen;  // the library destroys what `screen` points to
         if (frame != real_screen) destroy_bitmap(frame);
@@ -90,8 +93,6 @@ bool open_screen(int width, int height, int scale, bool fill = false)
     // size and is made larger afterwards.
     // A filled picture (no whole scale, its edges blended) is our scaler's.
     server_scales = server_may_scale && !fill && x11_render_available();
-    const WindowSize size{width, height};
-    x11_resizes().opening(server_scales ? WindowSize{picture_w, picture_h} : size, size);
     set_color_depth(32);
     int r = server_scales ? set_gfx_mode(GFX_AUTODETECT_WINDOWED, picture_w, picture_h, 0, 0)
                           : set_gfx_mode(GFX_AUTODETECT_WINDOWED, width, height, 0, 0);
@@ -125,7 +126,7 @@ bool open_screen(int width, int height, int scale, bool fill = false)
                     : create_bitmap_ex(32, real_screen->w, real_screen->h);
         presenter_start(presenter, frame, picture_w, picture_h, layout);
     }
-    window_size = size;
+    window_size = {width, height};
     presenter_set_palette(presenter, window_palette());
     screen = game_screen;
     window_present();  // black, where the picture does not cover the window
@@ -260,6 +261,8 @@ void window_toggle_fullscreen_on_request()
 
 void window_resize_on_request()
 {
+    if (real_screen && x11_resizes().ask_again(monotonic_ns()))
+        x11_request_size(window_size.w, window_size.h);
     const auto given = x11_resizes().settled(monotonic_ns());
     if (!given || fullscreen || !real_screen) return;
     if (*given == window_size) return;  // a size of our own

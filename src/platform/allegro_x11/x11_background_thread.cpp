@@ -129,6 +129,9 @@ void bg_exit()
     if (alive) pthread_join(thread, nullptr);
 }
 
+// The newest callback runs first: a MIDI driver that feeds the mixer
+// (mixer_feed.cpp) registers after the digital driver whose callback
+// mixes, and renders what that very pass mixes.
 int bg_register(bg_func f)
 {
     if (claim_input && from_library(f)) {
@@ -137,12 +140,11 @@ int bg_register(bg_func f)
     }
     if (f == main_thread_input) return 0;
     bg_disable();
-    int i = 0;
-    while (i < kMaxCallbacks && callbacks[i]) ++i;
     int r = -1;
-    if (i < kMaxCallbacks) {
-        callbacks[i] = f;
-        if (i == callback_count) ++callback_count;
+    if (callback_count < kMaxCallbacks) {
+        for (int i = callback_count; i > 0; --i) callbacks[i] = callbacks[i - 1];
+        callbacks[0] = f;
+        ++callback_count;
         r = 0;
     }
     bg_enable();

@@ -1,6 +1,7 @@
 #include "platform/allegro_x11/x11_driver.h"
 
 #include "platform/allegro_x11/x11_driver_state.h"
+#include "platform/allegro_x11/x11_errors.h"
 
 #define ALLEGRO_NO_COMPATIBILITY
 #include <allegro.h>
@@ -9,6 +10,7 @@ XwinHead* x11_driver_state() { return x11_symbol<XwinHead>("_xwin"); }
 
 void x11_locked(void (*f)(void*), void* arg)
 {
+    if (x11_display_lost()) return;  // its calls would fail, or wait on a dead connection
     static auto* lock = x11_symbol<void(BITMAP*)>("_xwin_lock");
     static auto* unlock = x11_symbol<void(BITMAP*)>("_xwin_unlock");
     if (lock && unlock) lock(nullptr);

@@ -28,7 +28,8 @@ T* x11_symbol(const char* name)
     return reinterpret_cast<T*>(dlsym(RTLD_DEFAULT, name));
 }
 
-// Runs f with the driver's X lock held (the lock its background callbacks hold).
+// Runs f with the driver's X lock held (the lock its background callbacks hold);
+// once the display is lost (x11_errors.h), does not run it.
 void x11_locked(void (*f)(void*), void* arg);
 
 // Sends the rectangle x, y, w, h of the screen bitmap, written in place, to

@@ -8,8 +8,9 @@
 // (quit_request.h), so that the running screen unwinds as for SIGTERM: the
 // game is entered, SCORE.DAT saved, the replay written, and the program
 // ends with a message and status 1. From then on nothing touches X: the
-// window's calls are skipped and the library is never shut down (its
-// handler at exit included). A failing call is let return (the X library's
+// window's calls and every locked call are skipped, the waits no longer
+// watch the connection, and of the library only the sound and the timer are
+// shut down (its handler at exit is skipped). A failing call is let return (the X library's
 // I/O exit handler, which returns, after giving back the display lock the
 // library keeps for it), so no thread waits inside X for another. Should
 // the shutdown still not end within kLostDisplayDeadlineSeconds, the

@@ -92,7 +92,7 @@ void quiet_input()
     XwinHead* x = x11_driver_state();
     if (!x || !x->display || x11_display_lost()) return;
     // Sends what is buffered and reads what the socket holds, without a round trip.
-    for (int run = 0; run < kMaxHandlerRuns && !x11_display_lost(); ++run) {
+    for (int run = 0; run < kMaxHandlerRuns; ++run) {
         if (XEventsQueued(x->display, QueuedAfterFlush) == 0) return;
         // The library's handler begins with a round trip, which reads what
         // came meanwhile and dispatches it at once: a hotkey pressed right
@@ -151,17 +151,17 @@ bool x11_input_pending()
 
 bool x11_sleep_until(int64_t due_ns)
 {
-    // A connection that hung up stays readable: watched, it would end every
-    // sleep at once, and the shutdown's waits would spin.
-    if (x11_display_lost()) return sleep_until_ns(due_ns);
     // Events a round trip read into the queue leave the connection quiet:
     // they are taken first. What the socket holds ends the sleep at once.
+    // A lost display's socket stays readable (its end): it is not watched,
+    // and X is not called, while the run ends.
     XwinHead* x = x11_driver_state();
-    if (handle_input && x->display) {
+    const bool watch = handle_input && x->display && !x11_display_lost();
+    if (watch) {
         if (XQLength(x->display) > 0) x11_take_input();
         x11_locked([](void* d) { XFlush(static_cast<Display*>(d)); }, x->display);
     }
-    const SleepEnd end = sleep_until_ns_or_readable(due_ns, connection_fd);
+    const SleepEnd end = sleep_until_ns_or_readable(due_ns, watch ? connection_fd : -1);
     if (end == SleepEnd::readable) x11_take_input();
     return end != SleepEnd::deadline;
 }

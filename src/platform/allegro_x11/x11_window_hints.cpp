@@ -150,6 +150,16 @@ void send_resizable(void* arg)
     XFree(hints);
     XFlush(x->display);
 }
+
+void send_size(void* arg)
+{
+    auto* size = static_cast<MinimumSize*>(arg);
+    XwinHead* x = x11_driver_state();
+    if (!x || !x->display || !x->window) return;
+    XResizeWindow(x->display, managed_window(x->display, x->window), unsigned(size->w),
+                  unsigned(size->h));
+    XFlush(x->display);
+}
 }  // namespace
 
 void x11_set_class(const char* name, const char* class_name)
@@ -168,6 +178,12 @@ void x11_allow_resize(int min_w, int min_h)
 {
     MinimumSize min{min_w, min_h};
     x11_locked(send_resizable, &min);
+}
+
+void x11_request_size(int w, int h)
+{
+    MinimumSize size{w, h};
+    x11_locked(send_size, &size);
 }
 
 bool x11_request_fullscreen(bool on)

@@ -25,3 +25,6 @@ void x11_set_class(const char* name, const char* class_name);
 // Lets the window manager resize the window, down to min_w x min_h (the
 // library fixes its size to the one it opened). After every opening.
 void x11_allow_resize(int min_w, int min_h);
+// Asks the window manager again for the managed window's size: a request
+// that came as the manager left the fullscreen state may have been dropped.
+void x11_request_size(int w, int h);

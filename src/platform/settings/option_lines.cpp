@@ -60,7 +60,11 @@ std::string option_value(const SettingInfo& row)
         return key_name(row.default_value);
     case SettingKind::choice: break;
     }
-    const int index = given ? choice_index(row.choices, *given) : -1;
+    // A choice the player has not made (or not made rightly) is the one in
+    // effect: the default as worked out in this run, else the table's.
+    int index = given ? choice_index(row.choices, *given) : -1;
+    if (const auto worked_out = setting_default_now(row.name); index < 0 && worked_out)
+        index = choice_index(row.choices, *worked_out);
     return choices_of(row.choices)[size_t(index >= 0 ? index : row.default_value)];
 }
 

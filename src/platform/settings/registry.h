@@ -25,6 +25,7 @@ enum class Setting {
     scaling,
     sound,
     music,
+    music_synth,
     sound_volume,
     music_volume,
     key_left,
@@ -73,14 +74,14 @@ constexpr SettingInfo key_setting(Setting id, const char* name, int game_key, co
 }
 constexpr SettingInfo choice_setting(Setting id, const char* name, SettingGroup group,
                                      const char* choices, int first, const char* help,
-                                     bool needs_restart = true)
+                                     bool needs_restart = true, const char* default_text = nullptr)
 {
-    return {id,      name,    SettingKind::choice, group, first, 0, 0,
-            choices, nullptr, needs_restart,       help};
+    return {id, name,    SettingKind::choice, group,         first, 0,
+            0,  choices, default_text,        needs_restart, help};
 }
 
 constexpr bool kRestart = true;
-inline constexpr std::array<SettingInfo, 12> kSettings = {{
+inline constexpr std::array<SettingInfo, 13> kSettings = {{
     yes_no_setting(Setting::fullscreen, "fullscreen", SettingGroup::display, false, !kRestart,
                    "play in full screen (Alt+Enter or F11 switches in play, and is kept)"),
     number_setting(Setting::scale, "scale", SettingGroup::display, kScaleMin, kScaleMin, kScaleMax,
@@ -96,6 +97,10 @@ inline constexpr std::array<SettingInfo, 12> kSettings = {{
     yes_no_setting(Setting::sound, "sound", SettingGroup::sound, true, kRestart,
                    "play the sound effects"),
     yes_no_setting(Setting::music, "music", SettingGroup::sound, true, kRestart, "play the music"),
+    // Unset, the first choice whose soundfont is installed (music_synth.h).
+    choice_setting(Setting::music_synth, "music_synth", SettingGroup::sound, "gm|fm|digmid", 0,
+                   "what plays the music: General MIDI, an FM card, or the library's synthesiser",
+                   kRestart, "gm when its soundfont is installed, else digmid"),
     number_setting(Setting::sound_volume, "sound_volume", SettingGroup::sound, kGameSoundVolume, 0,
                    255, nullptr, "loudness of the sound effects", !kRestart),
     number_setting(Setting::music_volume, "music_volume", SettingGroup::sound, kGameMusicVolume, 0,

@@ -4,26 +4,26 @@
 
 #include "platform/internal/display/picture_layout.h"
 
-void ResizeWatch::opening(WindowSize interim, WindowSize final)
+void ResizeWatch::expect(WindowSize size, int64_t now)
 {
     std::lock_guard<std::mutex> held(lock_);
-    last_.reset();  // what came before describes the window being replaced
-    if (interim == final) {
-        interim_.reset();
-        final_.reset();
-    } else {
-        interim_ = interim;
-        final_ = final;
-    }
+    expected_ = size;
+    expected_ns_ = now;
+    asked_again_ = false;
+}
+
+bool ResizeWatch::ask_again(int64_t now)
+{
+    std::lock_guard<std::mutex> held(lock_);
+    if (!expected_ || asked_again_ || !last_ || now - seen_ns_ < kResizeSettleNs) return false;
+    asked_again_ = true;
+    return true;
 }
 
 void ResizeWatch::seen(WindowSize size, int64_t now)
 {
     std::lock_guard<std::mutex> held(lock_);
-    if (final_ && size == *final_)
-        interim_.reset(), final_.reset();
-    else if (interim_ && size == *interim_)
-        return;
+    if (expected_ == size) expected_.reset();
     last_ = size;
     seen_ns_ = now;
 }
@@ -31,7 +31,8 @@ void ResizeWatch::seen(WindowSize size, int64_t now)
 std::optional<WindowSize> ResizeWatch::settled(int64_t now)
 {
     std::lock_guard<std::mutex> held(lock_);
-    if (!last_ || now - seen_ns_ < kResizeSettleNs) return std::nullopt;
+    if (expected_ && now - expected_ns_ >= kOwnSizeWaitNs) expected_.reset();
+    if (expected_ || !last_ || now - seen_ns_ < kResizeSettleNs) return std::nullopt;
     std::optional<WindowSize> size = last_;
     last_.reset();
     return size;
@@ -40,7 +41,9 @@ std::optional<WindowSize> ResizeWatch::settled(int64_t now)
 int64_t ResizeWatch::settles_at() const
 {
     std::lock_guard<std::mutex> held(lock_);
-    return last_ ? seen_ns_ + kResizeSettleNs : -1;
+    if (!last_) return -1;
+    const int64_t settles = seen_ns_ + kResizeSettleNs;
+    return expected_ ? std::max(settles, expected_ns_ + kOwnSizeWaitNs) : settles;
 }
 
 ResizedWindow resized_window(int w, int h, bool aspect, WindowSize given)

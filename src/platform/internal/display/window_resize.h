@@ -8,6 +8,14 @@
 // Acted on, the window keeps the size it was given and shows the picture at
 // the largest whole scale that fits, centred on black; the scale is kept for
 // the next run. It never opens smaller than the picture at scale 1.
+//
+// A window opened anew passes through sizes that are not the player's: the
+// library's own opening size, the one before, the manager's restored size.
+// A slow manager (a loaded machine) sends the window's own size later than
+// the settling time, and one leaving the fullscreen state may drop the
+// window's request; so until the manager has given the size the window
+// asked for, or kOwnSizeWaitNs have passed without it, no size settles, and
+// once the sizes it gave instead have settled the window asks again.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +23,8 @@
 #include <optional>
 
 constexpr int64_t kResizeSettleNs = 150'000'000;
+// How long a window opened anew waits for the manager to give it its size.
+constexpr int64_t kOwnSizeWaitNs = 5'000'000'000;
 
 struct WindowSize {
     int w = 0, h = 0;
@@ -23,15 +33,14 @@ struct WindowSize {
 
 class ResizeWatch {
 public:
-    // The window opens (anew) at `interim`, the library's size, and is then
-    // asked for `final`, ours. The manager answers each request in turn, as
-    // late as it likes: until it reports `final`, a report of `interim` is
-    // its answer to the library's request, never a size its player chose
-    // (one that settled before the manager got to ours would shrink the
-    // window back to it).
-    void opening(WindowSize interim, WindowSize final);
+    // The window asked for this size at `now`: sizes seen before it are not
+    // the player's (see above).
+    void expect(WindowSize size, int64_t now);
     // The window manager gave the window this size at `now` (any thread).
     void seen(WindowSize size, int64_t now);
+    // Whether to ask the manager again for the size expected: true once per
+    // expect, when sizes not that one have settled.
+    bool ask_again(int64_t now);
     // The size to act on at `now`: the last one seen, once it has settled;
     // none while it settles or when nothing new came. Each size is given once.
     std::optional<WindowSize> settled(int64_t now);
@@ -42,7 +51,9 @@ private:
     mutable std::mutex lock_;
     std::optional<WindowSize> last_;
     int64_t seen_ns_ = 0;
-    std::optional<WindowSize> interim_, final_;  // while the manager has not reported final_
+    std::optional<WindowSize> expected_;  // asked for, not given yet
+    int64_t expected_ns_ = 0;
+    bool asked_again_ = false;
 };
 
 // The window for a size its player gave it, for a w x h picture: that size,

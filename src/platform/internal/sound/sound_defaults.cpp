@@ -12,7 +12,6 @@
 
 namespace {
 constexpr const char* kPatchSetFile = "default.cfg";
-constexpr const char* kSynthesiserId = "DIGI";  // MIDI_DIGMID as a configuration value
 
 // A line break would end the option and start another; a '#' makes the
 // synthesiser look for its index inside a datafile.
@@ -47,20 +46,32 @@ bool player_sets(const char* key)
 }  // namespace
 
 std::string sound_defaults_text(const std::function<bool(const char* key)>& player_sets,
-                                const std::string& patch_set)
+                                const std::string& patch_set, const std::string& midi_card)
 {
     bool ours = fits_the_configuration(patch_set);
     bool theirs = player_sets("patches");
+    bool plays = midi_card != kLibrarySynthesiserCard || ours || theirs;
     std::string text;
     if (ours && !theirs) text += "patches = " + patch_set + "\n";
-    if ((ours || theirs) && !player_sets("midi_card"))
-        text += std::string("midi_card = ") + kSynthesiserId + "\n";
+    if (plays && !player_sets("midi_card")) text += "midi_card = " + midi_card + "\n";
     return text.empty() ? text : "[sound]\n" + text;
 }
 
-void apply_sound_defaults()
+bool player_chooses_midi_card()
+{
+    override_config_file(nullptr);  // so that only the player's options answer
+    return player_sets("midi_card");
+}
+
+bool player_chooses_patches()
+{
+    override_config_file(nullptr);
+    return player_sets("patches");
+}
+
+void apply_sound_defaults(const std::string& midi_card)
 {
     override_config_file(nullptr);  // so that only the player's options answer below
-    std::string text = sound_defaults_text(player_sets, patch_set_path());
+    std::string text = sound_defaults_text(player_sets, patch_set_path(), midi_card);
     if (!text.empty()) override_config_data(text.c_str(), int(text.size()));
 }

@@ -1,0 +1,47 @@
+// The folder of one song captured through the real sound drivers by the
+// program song_capture (song_capture_main.cpp), and what it reports.
+//
+// The library's configuration in the folder's home sends the sound to
+// capture.raw through ALSA's file device, as a player's ~/.allegrorc would
+// send it to a sound card.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace song_capture {
+
+// A folder with the data files and a home whose library configuration
+// captures the sound. patch_set is the library synthesiser's default.cfg.
+std::filesystem::path make_folder(const std::filesystem::path& root, const std::string& name,
+                                  const std::filesystem::path& patch_set);
+
+// How far the capture had got (seconds of sound written) a time after the
+// song was started (seconds).
+struct ClockMark {
+    double song, capture;
+};
+
+// A note the library's player started: when it sent it (seconds after the
+// song was started), on which channel (0-15), which note.
+struct SentNote {
+    double at = 0;
+    int channel = 0, pitch = 0;
+};
+
+// What the child reported.
+struct Report {
+    bool finished = false;
+    std::vector<std::string> problems;  // the FluidSynth driver's
+    std::vector<ClockMark> clock;       // in time order
+    std::vector<SentNote> notes;        // in the order the player sent them
+    // Where in the capture (seconds) the sound of time t of the song was
+    // being written.
+    double written(double t) const;
+};
+Report read_report(const std::filesystem::path& folder);
+
+std::filesystem::path capture_file(const std::filesystem::path& folder);
+
+}  // namespace song_capture
