@@ -76,7 +76,10 @@ class ResizeAndFill(GameTest):
             xs.run(["xdotool", "windowsize", str(window), "1300", "900"])
 
             def four_times():
-                p = Picture(xs, window)
+                try:
+                    p = Picture(xs, window)
+                except subprocess.CalledProcessError:  # unmapped while it opens anew
+                    return False
                 return ((p.w, p.h) == (1300, 900) and black_outside(p, 10, 50, 1280, 800)
                         and game_pixels(p, 10, 50, 1280, 800) == at_three)
 
