@@ -1,9 +1,11 @@
 """The CPU runs of the player's-figures benchmark: the reference and each
 game on X servers of their own, at the same window size, all at once."""
 
+import subprocess
+import sys
 import time
 
-from figures_runs import (Run, SETTLE, cpu_seconds, memory_mb, median, pct, wakeups)
+from figures_runs import (Run, SETTLE, cpu_seconds, load, memory_mb, median, pct, wakeups)
 from xprobe import frames
 
 
@@ -98,8 +100,15 @@ def cpu(games, tools, quick):
     for sound in ([False] if quick else [False, True]):
         what = "sound" if sound else "no sound"
         for label, size, game_args, ref_args in cases(quick):
-            shares, mb, alive, pacing = one_case(games, tools, size, game_args, ref_args, sound,
-                                                 seconds)
+            try:
+                shares, mb, alive, pacing = one_case(games, tools, size, game_args, ref_args,
+                                                     sound, seconds)
+            except (AssertionError, OSError, subprocess.SubprocessError) as e:
+                # One case that could not run leaves the others' figures.
+                rows.append(("(CPU, %s, %s: not measured: %s)" % (label, what, e), {}))
+                print("not measured: %s, %s: %s" % (label, what, e), file=sys.stderr)
+                continue
+            print("measured: %s, %s (load %s)" % (label, what, load()), file=sys.stderr)
             for screen in ("menu", "game"):
                 s = shares[screen]
                 ref = s["reference"]

@@ -22,6 +22,8 @@ class Screen:
         self.x, self.y, self.w = int(v["X"]), int(v["Y"]), int(v["WIDTH"])
         self.s = self.w // 320
         self.fb = Framebuffer(run.fbdir)
+        assert self.x >= 0 and self.y >= 0 and self.x + self.w <= self.fb.width and \
+            self.y + int(v["HEIGHT"]) <= self.fb.height, "the window is not wholly on the screen"
 
     def row(self, gy):
         """Game row gy, one screen pixel per game pixel."""
@@ -61,12 +63,17 @@ def press_until(t, keysym, test):
 
 
 def menu_trial(t, k, bgr, state):
+    """Moves the selection between the first two rows, as the screen shows
+    it now (a press the game missed leaves the state of the trials alone)."""
     ys = k["menu_text_y"]
-    sel = state.get("sel", 0)
-    target = 1 if sel == 0 else 0
-    band = (ys[target], ys[target] + 24)
-    press_until(t, "Down" if target > sel else "Up", lambda: t.screen.has(bgr, *band))
-    state["sel"] = target
+    bands = [(y, y + 24) for y in ys[:2]]
+    shown = [t.screen.has(bgr, *b) for b in bands]
+    if shown.count(True) != 1:  # between two pictures, or elsewhere
+        time.sleep(0.05)
+        return
+    sel = shown.index(True)
+    target = 1 - sel
+    press_until(t, "Down" if target > sel else "Up", lambda: t.screen.has(bgr, *bands[target]))
 
 
 def game_trial(t, k, state):
@@ -112,6 +119,8 @@ def latency(games, tools, n):
         for name, game in games.items():
             run = Run("1024x768x24", ["--scale", "3"], game, False, tools.shim, fbdir=True)
             w = run.window()
+            # Wholly on the screen, whose pixels are read.
+            run.xs.run(["xdotool", "windowmove", "--sync", str(w), "0", "0"])
             trials[name] = Trial(run, None, Keyboard(run.xs.display))
             trials[name].window = w
         time.sleep(SETTLE)

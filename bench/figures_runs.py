@@ -79,7 +79,8 @@ class Run:
         self.xs.wait_for(lambda: self.xs.windows(name) != [] or self.proc.poll() is not None, 60)
         if self.proc.poll() is not None:
             return None
-        assert self.xs.windows(name) != [], "no window"
+        assert self.xs.windows(name) != [], "no window %s after 60 s on a %s screen" % (
+            name, self.xs.size)
         (w,) = self.xs.windows(name)
         if activate:
             self.xs.run(["xdotool", "windowactivate", "--sync", str(w)])

@@ -4,13 +4,16 @@ whole scale that fits, centred on black, and the next run opens at that
 scale; with scaling = fill a fullscreen picture is as large as fits in its
 4:3 shape, its edges blended over one pixel at most. Measured on a still
 picture (the hall of fame, up until a key), against the same picture in a
-window at a whole scale."""
+window at a whole scale. Under a window manager that carries out the
+window's resizes late, the window keeps the size it opened at."""
 
 import os
+import subprocess
+import threading
 import unittest
 
-from game_run import GameTest
-from player import GAME_ROW, PAL, Player, on
+from game_run import BUILD_DIR, GameTest
+from player import FAME_ROW, GAME_ROW, PAL, Player, on, shows
 from xsession import GameFolder, Picture, XSession
 
 SHOTS = os.environ.get("ZENTROK_SCREENSHOTS")
@@ -73,7 +76,10 @@ class ResizeAndFill(GameTest):
             xs.run(["xdotool", "windowsize", str(window), "1300", "900"])
 
             def four_times():
-                p = Picture(xs, window)
+                try:
+                    p = Picture(xs, window)
+                except subprocess.CalledProcessError:  # unmapped while it opens anew
+                    return False
                 return ((p.w, p.h) == (1300, 900) and black_outside(p, 10, 50, 1280, 800)
                         and game_pixels(p, 10, 50, 1280, 800) == at_three)
 
@@ -93,6 +99,40 @@ class ResizeAndFill(GameTest):
             self.assertTrue(xs.wait_for(lambda: xs.geometry(game.window) == (1280, 800), 30),
                             xs.geometry(game.window))
             self.assertEqual(game.stop(), 0)
+
+    def test_a_window_manager_that_answers_late_leaves_the_window_its_size(self):
+        # The library opens the window at 320x200 and the game asks for
+        # 960x600. Until the manager gets to that, it still says 320x200:
+        # taken for the player's resize once it had rested, it shrank the
+        # window to 1x (and kept that scale for the next run).
+        manager = os.path.join(BUILD_DIR, "tests", "e2e", "late_window_manager")
+        with XSession(window_manager=False) as xs, GameFolder() as folder:
+            os.makedirs(os.path.dirname(settings_path(folder)))
+            with open(settings_path(folder), "w") as f:
+                f.write("scale = 3\n")
+            wm = subprocess.Popen([manager, "600"], env=xs.env, stdout=subprocess.PIPE, text=True)
+            xs.procs.append(wm)
+            self.assertEqual(wm.stdout.readline(), "ready\n")
+            said = []
+            threading.Thread(target=lambda: said.extend(iter(wm.stdout.readline, "")),
+                             daemon=True).start()
+            player = Player(self, self.start_with_window(xs, (), folder))
+            player.at_menu()
+            self.assertTrue(xs.wait_for(lambda: "gave 960x600\n" in said, 60), said)
+            # Twice through the menu's frames, one well after a settled size
+            # would have been acted on; whatever the game asked for since
+            # the manager has said so.
+            for _ in range(2):
+                player.hold("Down", lambda p: shows(p, 68, FAME_ROW), "Hall of fame selected")
+                player.hold("Up", lambda p: shows(p, 68, GAME_ROW), "Game selected")
+                xs.wait_for(lambda: False, 0.5)
+            self.keep_text("window_manager", "".join(said))
+            asked = [line for line in said if line.startswith("asked")]
+            self.assertEqual(asked[-1], "asked 960x600\n", said)
+            self.assertEqual(xs.geometry(player.window), (960, 600))
+            with open(settings_path(folder)) as f:
+                self.assertEqual(f.read(), "scale = 3\n")
+            self.assertEqual(player.game.stop(), 0)
 
     def check_fill(self, desktop, size, x0):
         """On a desktop of `size`, the hall of fame filled: `x0` columns of

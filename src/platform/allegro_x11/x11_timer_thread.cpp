@@ -6,10 +6,10 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 
 #include "platform/allegro_x11/x11_driver.h"
 #include "platform/internal/clock/tick_clock.h"
@@ -37,8 +37,11 @@ struct Entry {
 };
 Entry seen[MAX_TIMERS];
 
-std::mutex mutex;
-std::condition_variable changed;
+// Never destroyed: once the display is lost the library is not shut down,
+// so the thread still waits on them at exit, where the destructor of a
+// condition variable (std::condition_variable's) would wait for ever.
+pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
+pthread_cond_t changed = PTHREAD_COND_INITIALIZER;
 bool alive = false;
 bool looked = false;  // set by x11_timers_changed, cleared by the thread
 pthread_t thread;
@@ -73,15 +76,15 @@ void* timer_thread(void*)
     sigset_t all;
     sigfillset(&all);
     pthread_sigmask(SIG_BLOCK, &all, nullptr);
-    std::unique_lock<std::mutex> lock(mutex);
+    pthread_mutex_lock(&mutex);
     int64_t last = monotonic_ns();
     int64_t wait_ns = 0;
     while (alive) {
         const bool idle = !any_user_timer();
         const int64_t due = last + (idle ? kIdleLookNs : wait_ns);
-        changed.wait_until(lock,
-                           std::chrono::steady_clock::time_point(std::chrono::nanoseconds(due)),
-                           [] { return !alive || looked; });
+        const timespec at{time_t(due / kNsPerSecond), long(due % kNsPerSecond)};
+        while (alive && !looked &&
+               pthread_cond_clockwait(&changed, &mutex, CLOCK_MONOTONIC, &at) == 0) {}
         looked = false;
         if (!alive) break;
         const int64_t now = monotonic_ns();
@@ -94,35 +97,34 @@ void* timer_thread(void*)
         const int64_t ticks = periods_in(elapsed, 1);
         last += ns_of_periods(ticks, 1);
         if (now - last > kMaxElapsedNs) last = now;
-        lock.unlock();
+        pthread_mutex_unlock(&mutex);
         const long next = _handle_timer_tick(int(ticks));
-        lock.lock();
+        pthread_mutex_lock(&mutex);
         wait_ns = ns_of_periods(std::max(1L, next), 1);
     }
+    pthread_mutex_unlock(&mutex);
     return nullptr;
 }
 
 int timer_init()
 {
-    std::lock_guard<std::mutex> lock(mutex);
+    pthread_mutex_lock(&mutex);
     alive = true;
     looked = false;
-    if (pthread_create(&thread, nullptr, timer_thread, nullptr) != 0) {
-        alive = false;
-        return -1;
-    }
-    return 0;
+    const bool started = pthread_create(&thread, nullptr, timer_thread, nullptr) == 0;
+    if (!started) alive = false;
+    pthread_mutex_unlock(&mutex);
+    return started ? 0 : -1;
 }
 
 void timer_exit()
 {
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (!alive) return;
-        alive = false;
-    }
-    changed.notify_all();
-    pthread_join(thread, nullptr);
+    pthread_mutex_lock(&mutex);
+    const bool was_alive = alive;
+    alive = false;
+    pthread_cond_broadcast(&changed);
+    pthread_mutex_unlock(&mutex);
+    if (was_alive) pthread_join(thread, nullptr);
 }
 }  // namespace
 
@@ -136,12 +138,12 @@ void x11_take_over_timer_thread()
 
 void x11_timers_changed()
 {
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        // A song asked for while none can play (no sound) changes nothing:
-        // the thread is not woken for it, every frame of a game.
-        if (!alive || !queue_changed()) return;
+    pthread_mutex_lock(&mutex);
+    // A song asked for while none can play (no sound) changes nothing:
+    // the thread is not woken for it, every frame of a game.
+    if (alive && queue_changed()) {
         looked = true;
+        pthread_cond_broadcast(&changed);
     }
-    changed.notify_all();
+    pthread_mutex_unlock(&mutex);
 }

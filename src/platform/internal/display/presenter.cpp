@@ -84,18 +84,27 @@ RowBand presenter_present(Presenter& p, const BITMAP* src)
     auto lines = reinterpret_cast<const uint8_t* const*>(src->line);
     p.changed.clear();
     static_assert(kTileH == 1, "a tile is part of one row");
+    // Filled, a source pixel covers no whole screen pixels (and its edges
+    // blend): changed rows are converted whole, each run of them at once
+    // (the filler sets up its taps, and fills the rows a blend reads, once a call).
+    int fill_from = -1;  // the first row of the run of changed rows in progress
+    auto fill_run = [&](int end) {
+        if (fill_from < 0) return;
+        fill_rows(lines, w, fill_from, end, p.lut, p.layout, dst);
+        add_run(p.changed, {0, fill_from, w, end - fill_from});
+        fill_from = -1;
+    };
     for (int y0 = 0; y0 < h; ++y0) {
         const int y1 = y0 + 1;
         // Most rows are unchanged: one comparison of the whole row first.
         if (!p.every_row &&
-            std::memcmp(&p.shown[size_t(y0) * size_t(w)], lines[y0], size_t(w)) == 0)
+            std::memcmp(&p.shown[size_t(y0) * size_t(w)], lines[y0], size_t(w)) == 0) {
+            fill_run(y0);
             continue;
+        }
         if (p.layout.fill) {
-            // Filled, a source pixel covers no whole screen pixels (and its
-            // edges blend): a changed row is converted whole.
             std::memcpy(&p.shown[size_t(y0) * size_t(w)], lines[y0], size_t(w));
-            fill_rows(lines, w, y0, y1, p.lut, p.layout, dst);
-            add_run(p.changed, {0, y0, w, 1});
+            if (fill_from < 0) fill_from = y0;
             continue;
         }
         int run = -1;  // first column of the run of changed tiles in progress
@@ -111,6 +120,7 @@ RowBand presenter_present(Presenter& p, const BITMAP* src)
             }
         }
     }
+    fill_run(h);
     RowBand band;
     p.sent_whole = p.whole_window;
     if (p.whole_window) {
