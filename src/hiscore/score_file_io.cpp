@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -14,12 +13,7 @@ namespace {
 constexpr int kLockTries = 300;  // 10 ms apart: 3 s for another copy's save
 constexpr useconds_t kLockPauseMicros = 10000;
 
-FILE_PROBLEM problem_from(int err)
-{
-    std::string reason = write_error_text(err);
-    if (!reason.empty()) reason[0] = char(std::tolower((unsigned char)reason[0]));
-    return {reason};
-}
+FILE_PROBLEM problem_from(int err) { return {write_error_phrase(err)}; }
 
 // Open flags that never wait for a FIFO's other end or make a terminal ours.
 constexpr int kSafeOpen = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -57,9 +56,7 @@ std::string save_problem;
 
 void say_not_saved(const std::string& path, int error)
 {
-    std::string reason = write_error_text(error);
-    reason[0] = char(std::tolower(static_cast<unsigned char>(reason[0])));
-    save_problem = "Replay not saved: " + reason;
+    save_problem = "Replay not saved: " + write_error_phrase(error);
     notice_post(save_problem);  // where a player without a terminal looks
     std::fprintf(stderr, "zentrok: could not write the replay %s: %s\n", printable(path).c_str(),
                  write_error_text(error).c_str());

@@ -38,6 +38,8 @@ constexpr int kNotRegularFile = -1;
 int write_refusal(const std::string& path);
 // "not a regular file", or the errno value's text.
 std::string write_error_text(int error);
+// The same beginning in lower case, to follow a colon ("Scores not saved: ...").
+std::string write_error_phrase(int error);
 
 // Writes size bytes as the file at path, as above; the folder must exist.
 // Returns 0, or what write_refusal returns, or the errno of the failure; on
