@@ -9,7 +9,6 @@ sizes."""
 
 import collections
 import os
-import subprocess
 import unittest
 
 from game_run import GameTest
@@ -25,13 +24,6 @@ MENU_SELECTED = (55, 80, 270, 110)  # "GAME" in colour 68
 # "Ratio:" in light red.
 LABELS = (((1, 0, 57, 14), 15), ((126, 0, 174, 14), 11), ((210, 0, 258, 14), 12))
 PAUSED_WORD = (130, 90, 190, 110)  # "PAUSED", white
-
-
-def root_rgb(xs):
-    xwd = subprocess.run(["xwd", "-root", "-silent", "-display", xs.display],
-                         capture_output=True, check=True).stdout
-    return subprocess.run(["convert", "xwd:-", "-depth", "8", "rgb:-"], input=xwd,
-                          capture_output=True, check=True).stdout
 
 
 class Fullscreen(GameTest):
@@ -55,7 +47,7 @@ class Fullscreen(GameTest):
 
     def fullscreen_picture(self, xs):
         """The desktop read back in game pixels, and whether the border is black."""
-        rgb = root_rgb(xs)
+        rgb = xs.root_rgb()
         w, h = self.SIZE
         s = self.SCALE
         x0, y0 = (w - 320 * s) // 2, (h - 200 * s) // 2

@@ -195,10 +195,7 @@ class Options(GameTest):
             # Filled: the picture reaches the desktop's left edge, which the
             # whole scale (960 of 1024 columns) leaves black.
             def left_edge_lit():
-                xwd = subprocess.run(["xwd", "-root", "-silent", "-display", xs.display],
-                                     capture_output=True, check=True).stdout
-                rgb = subprocess.run(["convert", "xwd:-", "-depth", "8", "rgb:-"], input=xwd,
-                                     capture_output=True, check=True).stdout
+                rgb = xs.root_rgb()
                 return sum(1 for y in range(100, 660, 4) for x in range(0, 24, 4)
                            if rgb[(y * 1024 + x) * 3:(y * 1024 + x) * 3 + 3] != b"\0\0\0") > 20
 

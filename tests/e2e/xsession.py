@@ -173,10 +173,17 @@ class XSession:
             self.key(ch if ch.isalnum() else {"%": "percent", " ": "space"}[ch], hold=0.03)
             time.sleep(gap)
 
+    def root_xwd(self):
+        return subprocess.run(["xwd", "-root", "-silent", "-display", self.display],
+                              capture_output=True, check=True).stdout
+
+    def root_rgb(self):
+        """The whole screen's pixels, 8-bit RGB, row after row."""
+        return subprocess.run(["convert", "xwd:-", "-depth", "8", "rgb:-"],
+                              input=self.root_xwd(), capture_output=True, check=True).stdout
+
     def screenshot(self, path):
-        xwd = subprocess.run(["xwd", "-root", "-silent", "-display", self.display],
-                             capture_output=True, check=True).stdout
-        subprocess.run(["convert", "xwd:-", path], input=xwd, check=True)
+        subprocess.run(["convert", "xwd:-", path], input=self.root_xwd(), check=True)
 
 
 def allegro_config(home, capture=None, no_device=False):
