@@ -9,7 +9,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -276,18 +275,6 @@ std::string write_temp_template(const std::string& target)
     return target + kTempInfix + std::string(kTempRandomChars, 'X');
 }
 
-
-std::string write_error_text(int error)
-{
-    return error == kNotRegularFile ? "not a regular file" : std::strerror(error);
-}
-
-std::string write_error_phrase(int error)
-{
-    std::string phrase = write_error_text(error);
-    if (!phrase.empty()) phrase[0] = char(std::tolower(static_cast<unsigned char>(phrase[0])));
-    return phrase;
-}
 
 std::vector<std::string> leftover_writes_of(const std::string& path)
 {
