@@ -2,7 +2,8 @@
 standard error kept in files of their own (never a pipe that can fill, never
 /dev/null), and the test case that, when it fails, saves what the player
 would have seen: each run's console output and standard error and a
-screenshot of each X display, named in the failure message.
+screenshot and the window tree of each X display, and where each thread of
+a program still running waits, named in the failure message.
 
 The evidence goes to $ZENTROK_E2E_FAILURES, else e2e-failures/ in the build
 folder, one folder per failing test."""
@@ -22,6 +23,26 @@ FAILURES = os.environ.get("ZENTROK_E2E_FAILURES") or os.path.join(BUILD_DIR, "e2
 # Long enough for a start-up under valgrind on a loaded machine; a start-up
 # that fails ends the wait at once.
 WINDOW_TIMEOUT = 180
+
+
+def save_output(argv, target, timeout=60):
+    """What argv prints, into target; False when it cannot run."""
+    try:
+        with open(target, "wb") as f:
+            subprocess.run(argv, stdout=f, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
+                           timeout=timeout)
+        return True
+    except (OSError, subprocess.SubprocessError):
+        return False
+
+
+def save_backtraces(pid, target):
+    """Where each thread of a program still running waits, for a program that
+    never showed what the test waited for (a hang shows itself there)."""
+    if not shutil.which("gdb"):
+        return False
+    return save_output(["gdb", "-p", str(pid), "-batch", "-nx", "-ex", "set pagination off",
+                        "-ex", "thread apply all bt"], target)
 
 
 class Game:
@@ -161,6 +182,10 @@ class GameTest(unittest.TestCase):
                 if os.path.exists(path):
                     shutil.copy(path, target)
                     lines.append("  %s: %s" % (what, target))
+            if status is None:
+                target = os.path.join(folder, "run%d-threads.txt" % i)
+                if save_backtraces(game.proc.pid, target):
+                    lines.append("  where each thread waits: %s" % target)
             if game.xs is not None and game.xs not in displays:
                 displays.append(game.xs)
         for name, text in self.texts.items():
@@ -169,6 +194,9 @@ class GameTest(unittest.TestCase):
                 f.write(text)
             lines.append("text: %s" % target)
         for d, xs in enumerate(displays, 1):
+            target = os.path.join(folder, "display%d-windows.txt" % d)
+            if save_output(["xwininfo", "-root", "-tree", "-display", xs.display], target):
+                lines.append("windows of %s: %s" % (xs.display, target))
             target = os.path.join(folder, "display%d.png" % d)
             try:
                 if xs.last_screenshot:

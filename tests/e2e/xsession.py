@@ -85,9 +85,22 @@ class XSession:
             wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.procs.append(wm)
-            if not self.wait_for(lambda: self.run(["wmctrl", "-m"]).returncode == 0, 60):
+            if not self.wait_for(lambda: self.run(["wmctrl", "-m"]).returncode == 0, 60) \
+                    or not self._window_manager_answers(60):
                 raise RuntimeError("the window manager did not start on " + self.display)
         return self
+
+    def _window_manager_answers(self, timeout):
+        """Whether the window manager acts on what it is asked, tried by
+        moving to the second desktop and back. It names itself on the root
+        window (what wmctrl -m reads) before it has finished starting, and a
+        request that reaches it before then is lost: a window mapped then
+        stays unmapped, and the program waiting for it to show waits for
+        ever."""
+        def on_desktop(n):
+            self.run(["wmctrl", "-s", str(n)])
+            return self.run(["xdotool", "get_desktop"]).stdout.strip() == str(n)
+        return all(self.wait_for(lambda: on_desktop(n), timeout, 0.2) for n in (1, 0))
 
     def __exit__(self, exc_type, *exc):
         if exc_type is not None:
