@@ -92,15 +92,25 @@ class XSession:
 
     def _window_manager_answers(self, timeout):
         """Whether the window manager acts on what it is asked, tried by
-        moving to the second desktop and back. It names itself on the root
-        window (what wmctrl -m reads) before it has finished starting, and a
-        request that reaches it before then is lost: a window mapped then
-        stays unmapped, and the program waiting for it to show waits for
-        ever."""
-        def on_desktop(n):
-            self.run(["wmctrl", "-s", str(n)])
-            return self.run(["xdotool", "get_desktop"]).stdout.strip() == str(n)
-        return all(self.wait_for(lambda: on_desktop(n), timeout, 0.2) for n in (1, 0))
+        asking for one desktop more and then as many as before (moving to
+        another desktop would show its name over the screen for a second).
+        It names itself on the root window (what wmctrl -m reads) before it
+        has finished starting, and a request that reaches it before then is
+        lost: a window mapped then stays unmapped, and the program waiting
+        for it to show waits for ever."""
+        def desktops():
+            out = self.run(["xprop", "-root", "_NET_NUMBER_OF_DESKTOPS"]).stdout
+            return int(out.rsplit("=", 1)[1]) if "=" in out else None
+
+        def has_desktops(n):
+            self.run(["wmctrl", "-n", str(n)])
+            return desktops() == n
+
+        if not self.wait_for(lambda: desktops() is not None, timeout, 0.2):
+            return False
+        before = desktops()
+        return all(self.wait_for(lambda: has_desktops(n), timeout, 0.2)
+                   for n in (before + 1, before))
 
     def __exit__(self, exc_type, *exc):
         if exc_type is not None:
