@@ -23,8 +23,9 @@ FIRST_LINE_Y, LINE_PITCH = 20, 15
 MARKER = (12, 20, 22, 155)
 FOOT = (10, 158, 310, 200)  # the help, and the status line in colour 12
 BASE_BLUE = 137  # the base's body
-# A captured level above the music at volume 20 (about 2,000 at its
-# loudest): an effect at half its volume or more.
+# A captured level above the music at volume 5 (about 1,400 at its loudest
+# through the default synthesiser, over the first two minutes; at volume 20
+# it passes 6,900): an effect at half its volume or more.
 EFFECT = 4000
 
 
@@ -86,8 +87,11 @@ class Options(GameTest):
         capture's own length is the clock, not the wall's. It is taken once
         the capture has caught up with the sounds before (the last second of
         it holds none, only the quiet music), since it may run behind."""
-        self.until(player.xs, lambda: max(capture_levels(capture)[-4:], default=EFFECT) < EFFECT,
-                   "the sounds before have been captured")
+        if not player.xs.wait_for(
+                lambda: max(capture_levels(capture)[-4:], default=EFFECT) < EFFECT, 60, 0.05):
+            levels = capture_levels(capture)
+            self.fail("the sounds before have been captured: the capture holds %.2f s, its last"
+                      " windows' levels %s" % (len(levels) / 4, levels[-16:]))
         # The last window may be a part one, which the sample may begin in.
         before = max(len(capture_levels(capture)) - 1, 0)
         player.inputs.tap(key)
@@ -99,7 +103,7 @@ class Options(GameTest):
         with XSession() as xs, GameFolder() as folder:
             # The music very low: the effects stand out, and a song keeps the
             # captured stream flowing (it stalls with nothing to play).
-            own = "# my settings\nmusic_volume = 20   # effects first, please\n# the end\n"
+            own = "# my settings\nmusic_volume = 5   # effects first, please\n# the end\n"
             write_settings(folder, own)
             home = tempfile.mkdtemp(prefix="zentrok-home-")
             self.addCleanup(shutil.rmtree, home, True)
