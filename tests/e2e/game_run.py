@@ -26,7 +26,9 @@ WINDOW_TIMEOUT = 180
 
 
 def save_output(argv, target, timeout=60):
-    """What argv prints, into target; False when it cannot run."""
+    """What argv prints, into target; False, with no file, when it cannot run."""
+    if not shutil.which(argv[0]):
+        return False
     try:
         with open(target, "wb") as f:
             subprocess.run(argv, stdout=f, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
@@ -39,8 +41,6 @@ def save_output(argv, target, timeout=60):
 def save_backtraces(pid, target):
     """Where each thread of a program still running waits, for a program that
     never showed what the test waited for (a hang shows itself there)."""
-    if not shutil.which("gdb"):
-        return False
     return save_output(["gdb", "-p", str(pid), "-batch", "-nx", "-ex", "set pagination off",
                         "-ex", "thread apply all bt"], target)
 

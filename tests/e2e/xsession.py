@@ -85,19 +85,19 @@ class XSession:
             wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.procs.append(wm)
-            if not self.wait_for(lambda: self.run(["wmctrl", "-m"]).returncode == 0, 60) \
-                    or not self._window_manager_answers(60):
+            if not self._window_manager_answers(60):
                 raise RuntimeError("the window manager did not start on " + self.display)
         return self
 
     def _window_manager_answers(self, timeout):
-        """Whether the window manager acts on what it is asked, tried by
-        asking for one desktop more and then as many as before (moving to
-        another desktop would show its name over the screen for a second).
-        It names itself on the root window (what wmctrl -m reads) before it
-        has finished starting, and a request that reaches it before then is
-        lost: a window mapped then stays unmapped, and the program waiting
-        for it to show waits for ever."""
+        """Whether the window manager has started and acts on what it is
+        asked, tried by asking for one desktop more and then as many as
+        before (moving to another desktop would show its name over the
+        screen for a second). That it names itself on the root window (what
+        wmctrl -m reads) is not enough: it does so before it has finished
+        starting, and a request that reaches it before then is lost: a
+        window mapped then stays unmapped, and the program waiting for it to
+        show waits for ever."""
         def desktops():
             out = self.run(["xprop", "-root", "_NET_NUMBER_OF_DESKTOPS"]).stdout
             return int(out.rsplit("=", 1)[1]) if "=" in out else None
