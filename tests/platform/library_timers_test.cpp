@@ -40,6 +40,10 @@ TEST(LibraryTimers, RunFromTheirInstallationAtTheirPeriodAndStopWhenRemoved)
         z312_install_timer();
     }
     ASSERT_TRUE(timer_driver != nullptr);
+    {
+        std::lock_guard<std::mutex> lock(calls_mutex);
+        calls.clear();  // a repeated run's
+    }
     const long speed = MSEC_TO_TIMER(10);  // in PIT ticks
     // No user timer for a while: the thread sleeps.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

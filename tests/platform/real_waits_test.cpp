@@ -32,12 +32,21 @@ constexpr double kRuleHz = 1193181.0 / 3200;
 constexpr double kTickMs = 1000.0 / kRuleHz;
 
 struct RealWaits : ::testing::Test {
+    // Once a process: a repeated or shuffled run sets the suite up again,
+    // and the library is started once (the library timers' case may have
+    // started it and its timer before).
     static void SetUpTestSuite()
     {
-        allegro_init();
-        install_timer();
-        install_keyboard();
-        install_tick_timer();
+        static const bool started = [] {
+            if (!timer_driver) {
+                allegro_init();
+                install_timer();
+            }
+            install_keyboard();
+            install_tick_timer();
+            return true;
+        }();
+        (void)started;
     }
     void SetUp() override { clear_quit_request(); }
 };

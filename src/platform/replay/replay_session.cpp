@@ -231,6 +231,25 @@ void replay_play(const REPLAY& r, bool end_after_game)
     set_screen_observer(observe_screen);
 }
 
+void replay_session_reset()
+{
+    mode = Mode::off;
+    in_game = false;
+    hashes_on = false;
+    recording = REPLAY{};
+    pending = false;
+    on_started = nullptr;
+    on_finished = nullptr;
+    playing = REPLAY{};
+    play_armed = end_after = played = false;
+    frame = 0;
+    mismatch = -1;
+    past_end = false;
+    speed = 1;
+    game_over_reads = 0;
+    game_midi_pos = -1;
+}
+
 bool replay_playing() { return mode == Mode::play || play_armed; }
 const REPLAY* replay_watched() { return replay_playing() ? &playing : nullptr; }
 long replay_frames_played() { return frame; }

@@ -32,6 +32,10 @@ void replay_flush();
 // main: watching a game never changes the player's table.
 struct PlaybackOver {};
 
+// Back to neither recording nor playing back, as the program starts (tests:
+// each case starts there whatever the one before it left).
+void replay_session_reset();
+
 // The next game plays r back.
 void replay_play(const REPLAY& r, bool end_after_game);
 bool replay_playing();

@@ -190,3 +190,5 @@ std::optional<std::string> setting_default_now(const std::string& name)
     if (it == defaults_now.end()) return std::nullopt;
     return it->second;
 }
+
+void setting_defaults_now_clear() { defaults_now.clear(); }

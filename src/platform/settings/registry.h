@@ -172,3 +172,6 @@ void setting_changed(const std::string& name);
 // out, so that the options screen can show it; none before it is told.
 void setting_default_now(Setting s, const std::string& value);
 std::optional<std::string> setting_default_now(const std::string& name);
+// Forgets every value told so far (tests: each case starts from a run that
+// has worked out nothing).
+void setting_defaults_now_clear();
