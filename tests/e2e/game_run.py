@@ -16,7 +16,7 @@ import tempfile
 import time
 import unittest
 
-from xsession import BINARY, game_env
+from xsession import BINARY, game_env, real_home_reached
 
 BUILD_DIR = os.environ.get("ZENTROK_BUILD_DIR") or tempfile.gettempdir()
 FAILURES = os.environ.get("ZENTROK_E2E_FAILURES") or os.path.join(BUILD_DIR, "e2e-failures")
@@ -55,6 +55,9 @@ class Game:
         self.out_path = os.path.join(self.dir, "console.txt")
         self.err_path = os.path.join(self.dir, "stderr.txt")
         self.argv = list(argv_prefix) + [binary or BINARY] + list(args)
+        reached = real_home_reached(os.environ if env is None else env)
+        if reached:
+            test.fail("the program would read a real home: " + reached)
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
             self.proc = subprocess.Popen(self.argv, cwd=cwd, env=env, stdin=stdin,
                                          stdout=out if stdout is None else stdout,

@@ -9,7 +9,8 @@ import unittest
 
 import game_run
 from game_run import GameTest
-from xsession import GameFolder, XSession
+import xsession
+from xsession import GameFolder, XSession, game_env
 
 
 class Evidence(GameTest):
@@ -40,6 +41,32 @@ class Evidence(GameTest):
         self.assertIn('"Zentrok": ("zentrok" "Zentrok")', self.read(saved, "display1-windows.txt"))
         with open(os.path.join(saved, "display1.png"), "rb") as f:
             self.assertEqual(f.read(8), b"\x89PNG\r\n\x1a\n")
+
+    def test_a_run_that_would_read_a_real_home_fails_before_it_starts(self):
+        """A program started with the real home, or with none (it would take
+        the password file's), fails its test before it runs, and so does an
+        X session; the harness's own home passes."""
+        real = xsession.REAL_HOMES[0]
+        with GameFolder(files=()) as folder:
+            base = game_env(dict(os.environ), folder)
+            no_home = {k: v for k, v in base.items() if k != "HOME"}
+            for name, env in (("HOME", dict(base, HOME=real)),
+                              ("XDG_CONFIG_HOME", dict(base, XDG_CONFIG_HOME=real + "/.config")),
+                              ("XDG_CACHE_HOME", dict(base, XDG_CACHE_HOME=real + "/.cache")),
+                              ("no HOME", no_home)):
+                with self.subTest(name):
+                    self.assertIsNotNone(xsession.real_home_reached(env))
+                    with self.assertRaises(self.failureException) as caught:
+                        self.start(None, ["--version"], env=env)
+                    self.assertIn("would read a real home", str(caught.exception))
+            self.assertEqual(self.runs, [], "no program was started")
+            self.assertIsNone(xsession.real_home_reached(base))
+            self.assertNotIn(os.path.realpath(os.environ["HOME"]), xsession.REAL_HOMES)
+            saved = os.environ["HOME"]
+            self.addCleanup(os.environ.__setitem__, "HOME", saved)
+            os.environ["HOME"] = real
+            with self.assertRaises(RuntimeError):
+                XSession().__enter__()
 
 
 if __name__ == "__main__":

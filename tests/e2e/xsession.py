@@ -1,7 +1,9 @@
 """An X server of the test's own (Xvfb, with a window manager) and the game
 binary run inside it, for end-to-end tests of the real program."""
 
+import atexit
 import os
+import pwd
 import random
 import shutil
 import signal
@@ -11,6 +13,56 @@ import time
 
 BINARY = os.environ.get("ZENTROK_BINARY", "")
 DATA_DIR = os.environ.get("ZENTROK_DATA_DIR", "")
+
+# The homes of whoever runs the tests: the one HOME names and the password
+# file's. Nothing a test starts may read them: the developer's ~/.allegrorc
+# would send the game's sound where it says, ~/.config/openbox would change
+# the window manager, and the programs write into ~/.cache and ~/.local.
+HOME_VARIABLES = ("HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                  "XDG_RUNTIME_DIR")
+REAL_HOMES = sorted({os.path.realpath(h) for h in (os.environ.get("HOME"),
+                                                    pwd.getpwuid(os.getuid()).pw_dir) if h})
+
+
+def _private_home():
+    """This process's environment given a home and XDG folders of its own,
+    removed when it ends; every program the tests start inherits it (the
+    X server, the window manager, the game) unless a test gives another."""
+    top = tempfile.mkdtemp(prefix="zentrok-e2e-home-")
+    atexit.register(shutil.rmtree, top, True)
+    folders = {"HOME": "home", "XDG_CONFIG_HOME": "config", "XDG_DATA_HOME": "data",
+               "XDG_CACHE_HOME": "cache", "XDG_STATE_HOME": "state", "XDG_RUNTIME_DIR": "runtime"}
+    for variable, name in folders.items():
+        path = os.path.join(top, name)
+        os.mkdir(path, 0o700)
+        os.environ[variable] = path
+
+
+_private_home()
+
+
+def _inside(path, folder):
+    return path == folder or path.startswith(folder.rstrip("/") + "/")
+
+
+def real_home_reached(env):
+    """What in env would have a program read a real home (None: nothing):
+    no HOME (the program would take the password file's), or a HOME or an
+    XDG folder in one. The temporary folder is no home, even where it is
+    inside one."""
+    if not env.get("HOME"):
+        return "no HOME: the program would take the password file's, %s" % REAL_HOMES[-1]
+    tmp = os.path.realpath(tempfile.gettempdir())
+    for variable in HOME_VARIABLES:
+        value = env.get(variable)
+        if not value:
+            continue
+        path = os.path.realpath(value)
+        for home in REAL_HOMES:
+            if path == home or (_inside(path, home)
+                                and not (_inside(tmp, home) and tmp != home and _inside(path, tmp))):
+                return "%s=%s is in the real home %s" % (variable, value, home)
+    return None
 
 
 class XSession:
@@ -71,6 +123,9 @@ class XSession:
         return number.decode().strip()
 
     def __enter__(self):
+        reached = real_home_reached(os.environ)
+        if reached:
+            raise RuntimeError("the session's programs would read a real home: " + reached)
         number = None
         for _ in range(20 if self.killable else 1):
             number = self._start_server(random.choice(self.KILLABLE_DISPLAYS)
