@@ -48,8 +48,10 @@ def replay_head():
 
 class HostileReplays(GameTest):
     def run_alone(self, args, home):
-        """A run that needs no display: the replay is read before anything."""
-        game = self.start(None, args, env=dict(os.environ, HOME=home, DISPLAY=""))
+        """A run that needs no display: the replay is read before anything.
+        The player has a HOME and no XDG folders: the replays are in home."""
+        env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
+        game = self.start(None, args, env=dict(env, HOME=home, DISPLAY=""))
         return game.wait(VERDICT_SECONDS), game
 
     def test_each_path_given_to_playback_gets_its_message(self):
