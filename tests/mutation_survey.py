@@ -94,6 +94,19 @@ FAULTS = [
      "runs.back().first += 2;", "a recorded game plays back longer than it was"),
     ("fast-speed", "src/platform/replay/replay_session.cpp", "speed = speed == 1 ? 4 : 1;",
      "speed = speed == 1 ? 2 : 1;", "Space plays a replay at 2x, not 4x"),
+    ("unseeded-start", "src/platform/random/game_random.cpp",
+     "initstate_r(1, tables[current]", "initstate_r(2, tables[current]",
+     "every run's games differ from the ones the game's start-up would give"),
+    # the player's files
+    ("folder-sync", "src/platform/files/file_write.cpp", "sync_folder(target);", "(void)target;",
+     "a power cut after a save loses the new SCORE.DAT's name"),
+    ("replay-folder-sync", "src/platform/files/file_write.cpp", "if (ok) sync_folder(path);",
+     "if (ok) (void)path;", "a power cut after a game loses its replay's name"),
+    ("temp-left", "src/platform/files/file_write.cpp", "if (!ok) unlink(temp.c_str());",
+     "if (!ok) (void)temp;", "a replay that could not be saved leaves a stray file"),
+    # the notices
+    ("notice-time", "src/platform/overlay/notices.h", "kNoticeShowNs = 6000000000;",
+     "kNoticeShowNs = 600000000;", "a notice is gone before it can be read"),
 ]
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -45,6 +46,38 @@ TEST(GameRandom, IsTheLibrarysSequenceFromTheLibrarysStart)
     game_srandom(77);
     (::srandom)(77);
     EXPECT_EQ(game_random(), (::random)()) << "srandom seeds it as the library does";
+}
+
+// Whether the game's draws, with nothing seeded or drawn before, are the C
+// library's random() from its start, as any program that never calls
+// srandom() draws it.
+bool draws_the_default_sequence()
+{
+    set_random_filter(nullptr);
+    const long first[] = {1804289383, 846930886, 1681692777, 1714636915, 1957747793};
+    bool same = true;
+    for (long v : first) same = same && game_random() == v;
+    // and further on: the library's generator from its default start.
+    alignas(8) static char table[128];
+    static random_data library{};
+    initstate_r(1, table, sizeof table, &library);
+    for (size_t i = 0; i < std::size(first) + 5000; ++i) {
+        int32_t want = 0;
+        random_r(&library, &want);
+        if (i >= std::size(first)) same = same && game_random() == want;
+    }
+    return same;
+}
+
+// The game never seeds its sequence: each run starts at one of a thousand
+// places of the library's fixed default sequence. Seen in a program of its
+// own (the case runs again in a new process), where nothing has drawn from
+// it or seeded it yet.
+TEST(GameRandom, AProgramThatNeverSeedsDrawsTheLibrarysDefaultSequence)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(draws_the_default_sequence() ? 0 : 1), ::testing::ExitedWithCode(0), "")
+        << "an unseeded game does not draw the library's default sequence";
 }
 
 TEST(GameRandom, ItsStateGivesTheSameDrawsAgain)

@@ -28,6 +28,29 @@ struct Notices : ::testing::Test {
 using Lines = std::vector<std::string>;
 }  // namespace
 
+// A notice stays up long enough to be read: six seconds of the title menu
+// from the moment it first shows, and not a moment more.
+TEST_F(Notices, TheTitleMenuShowsThemForSixSeconds)
+{
+    constexpr int64_t kSecond = 1000000000;
+    const int64_t t0 = 5 * kSecond;
+    notice_post("one");
+    ASSERT_EQ(notices_to_show(Screen::title_menu, t0), Lines{"one"});
+    const struct {
+        int64_t after_ns;
+        bool shown;
+    } cases[] = {
+        {kSecond / 2, true},
+        {3 * kSecond, true},
+        {6 * kSecond - 1, true},
+        {6 * kSecond, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after_ns);
+        EXPECT_EQ(notices_to_show(Screen::title_menu, t0 + c.after_ns).empty(), !c.shown);
+    }
+}
+
 TEST_F(Notices, EachIsShownOnceOverTheFirstSecondsOfTheTitleMenuThatFollowsIt)
 {
     notice_post("one");
