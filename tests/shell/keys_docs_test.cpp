@@ -1,6 +1,8 @@
 // Every control a player has is named where a player looks for it: the
-// README's keys table, --help and the manual page's KEYS section; and no
-// line of --help is wider than a terminal's 80 columns.
+// README's keys table, --help and the manual page's KEYS section, each as a
+// reader sees it (the page as man shows it, a phrase read across the line
+// it was wrapped at); and no line of --help is wider than a terminal's 80
+// columns.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "reader_view.h"
 #include "shell/command_line.h"
 
 namespace {
@@ -48,9 +51,21 @@ const char* const kControls[] = {
 TEST(KeysDocs, EveryControlIsNamedInTheReadmeTheHelpAndTheManualPage)
 {
     const std::string source = ZENTROK_SOURCE_DIR;
-    const std::string readme = section(file_text(source + "/README.md"), "\n## Keys", "\n## ");
-    const std::string help = section(help_text("/h/zentrok.cfg", "/h/zentrok"), "Keys", "Files:");
-    const std::string man = section(file_text(source + "/dist/zentrok.6.in"), ".SH KEYS", ".SH ");
+    using reader_view::one_line;
+    const std::string readme = one_line(
+        section(file_text(source + "/README.md"), "\n## Keys", "\n## "));
+    const std::string help = one_line(
+        section(help_text("/h/zentrok.cfg", "/h/zentrok"), "Keys", "Files:"));
+    // The rendered page's sections begin with their heading alone on a line.
+    const std::string page = reader_view::plain(
+        reader_view::rendered_man_page(file_text(source + "/dist/zentrok.6.in")));
+    std::smatch next;
+    const size_t keys = page.find("\nKEYS\n");
+    ASSERT_NE(keys, std::string::npos) << page;
+    const std::string after = page.substr(keys + 6);
+    const std::string man = one_line(std::regex_search(after, next, std::regex("\n[A-Z][A-Z ]+\n"))
+                                         ? after.substr(0, size_t(next.position(0)))
+                                         : after);
     ASSERT_FALSE(readme.empty());
     ASSERT_FALSE(help.empty());
     ASSERT_FALSE(man.empty());
