@@ -52,7 +52,7 @@ def measure(runs, seconds):
 
 def one_case(games, tools, size, game_args, ref_args, sound, seconds):
     ref = Run(size, [tools.reference] + ref_args)
-    runs = {n: Run(size, list(game_args), g, sound, tools.shim) for n, g in games.items()}
+    runs = {n: Run(size, list(game_args), g, sound, tools.damage_log) for n, g in games.items()}
     try:
         ref.window("^Reference$", activate=False)
         for n in list(runs):
@@ -124,7 +124,8 @@ def cpu(games, tools, quick):
                 rows.append(("(a game ended during the measure: %s)" % label, {}))
             if label == "3x":
                 pacing_rows.append((
-                    "frame period of the game's picture calls, 3x, %s, ms: mean, sd, p99, max" % what,
+                    "frame period on the server (XDamage), a game at 3x, %s, ms: mean, sd, p99, "
+                    "max" % what,
                     {n: "%.3f, %.3f, %.2f, %.2f" % (sum(p) / len(p), statistics_sd(p),
                                                     pct(p, 0.99), max(p)) if p else "none"
                      for n, p in pacing.items()}))

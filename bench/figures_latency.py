@@ -94,7 +94,9 @@ def game_trial(t, k, state):
 
 def floors(t, later):
     """For each press, the time to the frame that can show it (ns): the first
-    frame whose picture calls begin after the press, or the one after it."""
+    frame whose pictures reach the server after the press, or the one after
+    it. (A frame drawn before the press but shown after it counts too: the
+    floor is low by at most a present's time, for a few presses in a frame.)"""
     f = frames(t.run.log)
     out = []
     for p in t.presses:
@@ -117,7 +119,7 @@ def latency(games, tools, n):
     trials = {}
     try:
         for name, game in games.items():
-            run = Run("1024x768x24", ["--scale", "3"], game, False, tools.shim, fbdir=True)
+            run = Run("1024x768x24", ["--scale", "3"], game, False, tools.damage_log, fbdir=True)
             w = run.window()
             # Wholly on the screen, whose pixels are read.
             run.xs.run(["xdotool", "windowmove", "--sync", str(w), "0", "0"])

@@ -34,7 +34,8 @@ class Tools:
     def __init__(self, build):
         self.build = build
         self.reference = os.path.join(build, "bench", "reference_sleeper")
-        self.shim = os.path.join(build, "bench", "libpicture_calls.so")
+        self.reference_picture = os.path.join(build, "bench", "reference_picture")
+        self.damage_log = os.path.join(build, "bench", "damage_log")
         out = subprocess.run([os.path.join(build, "bench", "figures_constants")],
                              capture_output=True, check=True, text=True).stdout
         self.k = json.loads(out)
@@ -42,15 +43,23 @@ class Tools:
 
 
 class Run:
-    """One program on an X server of its own, its output in files."""
+    """One program on an X server of its own, its output in files. With
+    damage_log, the times at which the server's pixels change are logged to
+    self.log (bench/damage_log.c) from before the program starts."""
 
-    def __init__(self, size, argv, game=None, sound=False, shim=None, wm=True, fbdir=False):
+    def __init__(self, size, argv, game=None, sound=False, damage_log=None, wm=True,
+                 fbdir=False):
         self.dir = tempfile.mkdtemp(prefix="zentrok-figures-")
         self.fbdir = os.path.join(self.dir, "fb")
         os.mkdir(self.fbdir)
         extra = ["-fbdir", self.fbdir, "-br"] if fbdir else []
         self.xs = XSession(size, window_manager=wm, server_args=extra).__enter__()
         self.log = os.path.join(self.dir, "pictures.log")
+        self.damage = None
+        if damage_log:
+            self.damage = subprocess.Popen([damage_log, self.log], env=self.xs.env,
+                                           stdout=subprocess.PIPE, text=True)
+            assert self.damage.stdout.readline().strip() == "ready", "damage_log did not start"
         env = dict(self.xs.env)
         self.folder = None
         if game:
@@ -65,9 +74,7 @@ class Run:
                 allegro_config(home, capture=os.path.join(self.dir, "sound.raw"))
             else:
                 allegro_config(home, no_device=True)
-            env = game_env(self.xs.env, self.folder, HOME=home, ZENTROK_PICTURE_LOG=self.log)
-            if shim:
-                env["LD_PRELOAD"] = shim
+            env = game_env(self.xs.env, self.folder, HOME=home)
             argv = [binary] + (list(always[0]) if always else []) + argv
         self.started = monotonic_ns()
         with open(os.path.join(self.dir, "out"), "wb") as o, open(os.path.join(self.dir, "err"), "wb") as e:
@@ -87,9 +94,11 @@ class Run:
         return w
 
     def end(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-        self.proc.wait()
+        for p in (self.proc, self.damage):
+            if p and p.poll() is None:
+                p.kill()
+            if p:
+                p.wait()
         if self.folder:
             self.folder_ctx.__exit__(None, None, None)
         self.xs.__exit__(None, None, None)
@@ -139,43 +148,51 @@ def pct(v, q):
 
 
 # ---- start-up ---------------------------------------------------------------------------
+def first_picture(r):
+    """ms from exec to the first non-black pixel on r's server, and the peak
+    memory then (MB); None when nothing was shown within 30 s."""
+    fb = Framebuffer(r.fbdir)
+    try:
+        end = time.monotonic() + 30
+        while time.monotonic() < end and r.proc.poll() is None:
+            if fb.anything_shown():
+                return (monotonic_ns() - r.started) / 1e6, memory_mb(r.proc.pid, "VmHWM")
+            time.sleep(0.00025)
+        return None
+    finally:
+        fb.close()
+
+
 def startup(games, tools, n):
-    res = {(g, s): ([], [], []) for g in games for s in (False, True)}
-    # ms, exec to the first picture call, peak memory
+    # ms, peak memory; the reference (a bare window that shows one picture)
+    # has no sound either way
+    res = {(g, s): ([], []) for g in list(games) + ["reference"] for s in (False, True)}
     for _ in range(n):
         for sound in (False, True):
-            for name, game in games.items():
-                r = Run("1024x768x24", [], game, sound, tools.shim, wm=False, fbdir=True)
-                fb = Framebuffer(r.fbdir)
-                shown = None
-                end = time.monotonic() + 30
-                while time.monotonic() < end and r.proc.poll() is None:
-                    if fb.anything_shown():
-                        shown = monotonic_ns()
-                        break
-                    time.sleep(0.00025)
+            for name, game in list(games.items()) + [("reference", None)]:
+                argv = [] if game else [tools.reference_picture]
+                r = Run("1024x768x24", argv, game, sound, wm=False, fbdir=True)
+                shown = first_picture(r)
                 if shown:
-                    first = frames(r.log)
-                    ms, first_ms, mb = res[(name, sound)]
-                    ms.append((shown - r.started) / 1e6)
-                    if first:
-                        first_ms.append((first[0] - r.started) / 1e6)
-                    mb.append(memory_mb(r.proc.pid, "VmHWM"))
-                fb.close()
+                    res[(name, sound)][0].append(shown[0])
+                    res[(name, sound)][1].append(shown[1])
                 r.end()
     rows = []
+    names = list(games) + ["reference"]
     for sound in (False, True):
         what = "with sound" if sound else "no sound card"
         rows.append(("start-up, %s: exec to the first non-black picture on the server, ms "
-                     "(median, min-max of %d)" % (what, n),
+                     "(median, min-max of %d; the reference: a bare SDL2 window showing one "
+                     "picture)" % (what, n),
                      {g: "%.1f (%.1f-%.1f)" % (median(res[(g, sound)][0]), min(res[(g, sound)][0]),
                                                 max(res[(g, sound)][0]))
-                      for g in games if res[(g, sound)][0]}))
+                      for g in names if res[(g, sound)][0]}))
         rows.append(("start-up, %s: of that, the game's required waits, ms: the fade-in's "
                      "first step, and what is left of the menu's first frame" % what,
                      {g: "%.1f + 0 to %.1f" % (tools.k["retrace_ns"] / 1e6,
                                                1e3 * tools.k["menu_frame_ticks"] / tools.k["tick_hz"])
                       for g in games}))
         rows.append(("start-up, %s: peak memory by the first picture, MB" % what,
-                     {g: "%.1f" % median(res[(g, sound)][2]) for g in games if res[(g, sound)][2]}))
+                     {g: "%.1f" % median(res[(g, sound)][1]) for g in names
+                      if res[(g, sound)][1]}))
     return rows

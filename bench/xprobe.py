@@ -75,7 +75,7 @@ class Keyboard:
 
 
 def frames(log_path, gap_ns=2000000):
-    """The start of each frame's picture calls (the picture-call log's times,
+    """The start of each frame's pictures on the server (damage_log's times,
     those within gap_ns of the one before them belonging to the same frame)."""
     try:
         with open(log_path, "rb") as f:

@@ -204,6 +204,29 @@ TEST_F(Picture, OnePixelChangedIsOneTileSent)
     EXPECT_EQ(r.h, 1);
 }
 
+TEST_F(Picture, OnePixelChangedInAFilledPictureSendsOnlyTheScreenPixelsThatShowIt)
+{
+    // 320 source columns over 1000 screen ones, 200 rows over 625: source
+    // row 57 meets screen rows 178-181 (57 * 625 / 200 = 178.1 to 181.25:
+    // each edge of it falls inside a screen row, which blends it with its
+    // neighbour).
+    Bitmap target(create_bitmap_ex(32, 1000, 625));
+    Bitmap src = random_picture();
+    Presenter p;
+    presenter_start(p, target.get(), kW, kH, layout_fill(kW, kH, false, 1000, 625));
+    presenter_present(p, src.get());
+    src->line[57][35] ^= 1;
+    presenter_present(p, src.get());
+    ASSERT_EQ(p.changed.size(), 1u);
+    const PictureRect t = presenter_target_rect(p, p.changed[0]);
+    // The tile of columns 32 to 47: screen columns 100 (32 * 1000 / 320) to
+    // 150 (48 * 1000 / 320, rounded up), one row's screen rows.
+    EXPECT_EQ(t.x, 100);
+    EXPECT_EQ(t.w, 50);
+    EXPECT_EQ(t.y, 178);
+    EXPECT_EQ(t.h, 4);
+}
+
 TEST_F(Picture, AnUnchangedPictureSendsNothing)
 {
     Bitmap target(create_bitmap_ex(32, kW * 2, kH * 2));

@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -289,3 +290,15 @@ void remove_leftover_writes_of(const std::string& path)
 }
 
 void remove_leftover_writes_in(const std::string& folder) { remove_leftover_writes(folder, ""); }
+
+std::string write_error_text(int error)
+{
+    return error == kNotRegularFile ? "not a regular file" : std::strerror(error);
+}
+
+std::string write_error_phrase(int error)
+{
+    std::string phrase = write_error_text(error);
+    if (!phrase.empty()) phrase[0] = char(std::tolower(static_cast<unsigned char>(phrase[0])));
+    return phrase;
+}

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/internal/display/fill_scaler.h"
 #include "rules/colour.h"
 
 namespace {
@@ -65,6 +64,8 @@ void presenter_start(Presenter& p, BITMAP* target, int w, int h, const PictureLa
 {
     p.target = target;
     p.layout = layout;
+    p.w = w;
+    p.taps = layout.fill ? fill_taps(layout, w, h) : FillTaps{};
     p.shown.assign(size_t(w) * size_t(h), 0);
     presenter_set_palette(p, black_palette);
     clear_to_color(target, int(window_pixel(black_palette[0])));
@@ -84,29 +85,12 @@ RowBand presenter_present(Presenter& p, const BITMAP* src)
     auto lines = reinterpret_cast<const uint8_t* const*>(src->line);
     p.changed.clear();
     static_assert(kTileH == 1, "a tile is part of one row");
-    // Filled, a source pixel covers no whole screen pixels (and its edges
-    // blend): changed rows are converted whole, each run of them at once
-    // (the filler sets up its taps, and fills the rows a blend reads, once a call).
-    int fill_from = -1;  // the first row of the run of changed rows in progress
-    auto fill_run = [&](int end) {
-        if (fill_from < 0) return;
-        fill_rows(lines, w, fill_from, end, p.lut, p.layout, dst);
-        add_run(p.changed, {0, fill_from, w, end - fill_from});
-        fill_from = -1;
-    };
     for (int y0 = 0; y0 < h; ++y0) {
         const int y1 = y0 + 1;
         // Most rows are unchanged: one comparison of the whole row first.
         if (!p.every_row &&
-            std::memcmp(&p.shown[size_t(y0) * size_t(w)], lines[y0], size_t(w)) == 0) {
-            fill_run(y0);
+            std::memcmp(&p.shown[size_t(y0) * size_t(w)], lines[y0], size_t(w)) == 0)
             continue;
-        }
-        if (p.layout.fill) {
-            std::memcpy(&p.shown[size_t(y0) * size_t(w)], lines[y0], size_t(w));
-            if (fill_from < 0) fill_from = y0;
-            continue;
-        }
         int run = -1;  // first column of the run of changed tiles in progress
         for (int x0 = 0; x0 < w + kTileW; x0 += kTileW) {
             const bool changed = x0 < w &&
@@ -114,13 +98,18 @@ RowBand presenter_present(Presenter& p, const BITMAP* src)
             if (changed && run < 0) run = x0;
             if (!changed && run >= 0) {
                 const int x1 = std::min(w, x0);
-                scale_rect(lines, run, x1, y0, y1, p.lut, p.layout, dst);
+                if (!p.layout.fill) scale_rect(lines, run, x1, y0, y1, p.lut, p.layout, dst);
                 add_run(p.changed, {run, y0, x1 - run, y1 - y0});
                 run = -1;
             }
         }
     }
-    fill_run(h);
+    // Filled, a screen pixel across an edge blends two source rows or
+    // columns: each changed rectangle is made anew once the picture's
+    // changes are all known, with the taps made at the start.
+    if (p.layout.fill)
+        for (const PictureRect& r : p.changed)
+            fill_rect(lines, w, r.x, r.x + r.w, r.y, r.y + r.h, p.lut, p.layout, p.taps, dst);
     RowBand band;
     p.sent_whole = p.whole_window;
     if (p.whole_window) {
@@ -142,6 +131,9 @@ PictureRect presenter_target_rect(const Presenter& p, PictureRect r)
     const PictureLayout& l = p.layout;
     const int top = l.row_top[size_t(r.y)];
     const int height = picture_rows_end(l, r.y + r.h) - top;
-    if (l.fill) return {l.x0, l.y0 + top, l.width, height};  // whole rows
+    if (l.fill) {
+        const FillSpan cols = fill_span(r.x, r.x + r.w, p.w, l.width);
+        return {l.x0 + cols.first, l.y0 + top, cols.end - cols.first, height};
+    }
     return {l.x0 + r.x * l.scale, l.y0 + top, r.w * l.scale, height};
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/allegro312.h"
+#include "platform/internal/display/fill_scaler.h"
 #include "platform/internal/display/picture_layout.h"
 #include "platform/internal/display/scaler.h"
 
@@ -26,6 +27,8 @@ constexpr int kTileH = 1;
 struct Presenter {
     BITMAP* target = nullptr;  // 32-bit, the layout's size
     PictureLayout layout;
+    FillTaps taps;  // a filled layout's, made once
+    int w = 0;      // the picture's width
     PaletteTable lut{};
     std::vector<uint8_t> shown;  // the source rows as last presented
     bool every_row = true;       // the next present converts every row

@@ -25,9 +25,3 @@ void scale_rect(const uint8_t* const* src, int x0, int x1, int y0, int y1, const
             std::memcpy(dst[r] + left, dst[top] + left, row_bytes);
     }
 }
-
-void scale_rows(const uint8_t* const* src, int w, int y0, int y1, const PaletteTable lut,
-                const PictureLayout& layout, uint32_t* const* dst)
-{
-    scale_rect(src, 0, w, y0, y1, lut, layout, dst);
-}

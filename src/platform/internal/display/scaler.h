@@ -10,10 +10,7 @@
 // 0x00RRGGBB-style pixels in the window's own format, one per palette index.
 using PaletteTable = uint32_t[256];
 
-// Converts source rows [y0, y1) of `src` (8-bit, `w` pixels a row) into the
-// 32-bit `dst` rows at the layout's place.
-void scale_rows(const uint8_t* const* src, int w, int y0, int y1, const PaletteTable lut,
-                const PictureLayout& layout, uint32_t* const* dst);
-// The same for columns [x0, x1) of those rows only.
+// Converts columns [x0, x1) of source rows [y0, y1) of `src` (8-bit) into
+// the 32-bit `dst` rows at the layout's place.
 void scale_rect(const uint8_t* const* src, int x0, int x1, int y0, int y1, const PaletteTable lut,
                 const PictureLayout& layout, uint32_t* const* dst);
