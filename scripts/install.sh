@@ -22,7 +22,8 @@ refresh_icon_caches() {
   sed -n 's|^\(.*/share/icons/[^/]*\)/.*|\1|p' "$1" | sort -u | while IFS= read -r theme; do
     [[ -f "$theme/icon-theme.cache" ]] || continue
     if command -v gtk-update-icon-cache > /dev/null; then
-      gtk-update-icon-cache --quiet "$theme"
+      gtk-update-icon-cache --force --quiet --ignore-theme-index "$theme" ||
+        echo "$theme/icon-theme.cache could not be brought up to date" >&2
     else
       echo "$theme/icon-theme.cache is out of date: gtk-update-icon-cache is not installed" >&2
     fi
