@@ -58,9 +58,10 @@ install: deps-run
 uninstall:
 	scripts/install.sh uninstall $(INSTALL_BUILD_DIR)
 
-# zentrok_<version>-1_amd64.deb in the project folder.
+# The Debian package (debian/), as a distribution builds it: zentrok and
+# zentrok-dbgsym, zentrok_<version>_<arch>.deb in the folder above.
 deb: deps-deb
-	scripts/make-deb.sh "$(CURDIR)" "$(BUILD_DIR)-deb"
+	DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" dpkg-buildpackage -us -uc -b
 
 deps-run:
 	scripts/install-deps.sh run
@@ -72,4 +73,4 @@ deps-test:
 	scripts/install-deps.sh test
 
 clean:
-	rm -rf $(BUILD_DIR) $(BUILD_DIR)-deb $(BUILD_DIR)-asan $(BUILD_DIR)-tsan
+	rm -rf $(BUILD_DIR) $(BUILD_DIR)-asan $(BUILD_DIR)-tsan

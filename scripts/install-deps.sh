@@ -3,20 +3,28 @@
 #   scripts/install-deps.sh run    what `make run` needs
 #   scripts/install-deps.sh test   what `make test` needs (a superset)
 #   scripts/install-deps.sh deb    what `make deb` needs
+#   scripts/install-deps.sh list build|run|deb|test
+#                                  prints a list, one package a line
 # Does nothing when every package is already installed.
 set -euo pipefail
 
 # The music: FluidSynth to build, the small General MIDI soundfont to hear
 # it (fluid-soundfont-gm, 120 MB, sounds fuller and is taken when present),
-# freepats for the library's own synthesiser.
-run_pkgs=(
-  build-essential cmake pkg-config
+# freepats for the library's own synthesiser (its patch list is written at
+# build time). What a build needs, beside a compiler, is the package's
+# Build-Depends (debian/control; dist.BuildDepends checks that they agree).
+build_pkgs=(
+  cmake pkg-config
   liballegro4-dev libfreetype-dev libgif-dev libpng-dev libsdl2-dev libxrender-dev libxext-dev
-  libfluidsynth-dev freepats timgm6mb-soundfont fonts-pc abcmidi
+  libfluidsynth-dev freepats fonts-pc abcmidi
 )
+run_pkgs=(
+  build-essential "${build_pkgs[@]}" timgm6mb-soundfont
+)
+# dpkg-buildpackage and debhelper; autopkgtest runs debian/tests.
 deb_pkgs=(
-  "${run_pkgs[@]}"
-  dpkg-dev
+  build-essential "${build_pkgs[@]}"
+  dpkg-dev debhelper autopkgtest
 )
 # The tests play the songs through every synthesiser: the FM soundfont
 # (100 MB) too.
@@ -27,15 +35,26 @@ test_pkgs=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick libxdamage-dev
   timidity python3 python3-fonttools valgrind gdb stress-ng
-  desktop-file-utils appstream lintian man-db groff-base dpkg-dev
+  desktop-file-utils appstream lintian man-db groff-base dpkg-dev debhelper gtk-update-icon-cache
   qemu-user g++-aarch64-linux-gnu libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
 )
+
+if [[ "${1:-}" == list ]]; then
+  case "${2:-}" in
+    build) printf '%s\n' "${build_pkgs[@]}" ;;
+    run)   printf '%s\n' "${run_pkgs[@]}" ;;
+    deb)   printf '%s\n' "${deb_pkgs[@]}" ;;
+    test)  printf '%s\n' "${test_pkgs[@]}" ;;
+    *) echo "usage: $0 list build|run|deb|test" >&2; exit 2 ;;
+  esac
+  exit 0
+fi
 
 case "${1:-run}" in
   run)  pkgs=("${run_pkgs[@]}") ;;
   deb)  pkgs=("${deb_pkgs[@]}") ;;
   test) pkgs=("${test_pkgs[@]}") ;;
-  *) echo "usage: $0 run|deb|test" >&2; exit 2 ;;
+  *) echo "usage: $0 run|deb|test|list LIST" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -7,11 +7,28 @@
 #   BUILD_DIR/install_manifest.txt, without DESTDIR; the files with it are
 #   noted in BUILD_DIR/install_files.txt, and the folders the install makes
 #   (those missing before, found by an install into a scratch folder first)
-#   in BUILD_DIR/install_folders.txt.
+#   in BUILD_DIR/install_folders.txt. Without DESTDIR, an icon theme's cache
+#   that is there is brought up to date (a desktop finds no new icon until
+#   it is).
 # uninstall: removes the files noted, then the folders noted that are left
-#   empty. Folders that were there before stay, with whatever else is in
-#   them; so do the player's own files in the home folder.
+#   empty, and brings the icon cache up to date as install does. Folders
+#   that were there before stay, with whatever else is in them; so do the
+#   player's own files in the home folder.
 set -euo pipefail
+
+# The caches of the icon themes that the listed files put icons in.
+refresh_icon_caches() {
+  local theme
+  sed -n 's|^\(.*/share/icons/[^/]*\)/.*|\1|p' "$1" | sort -u | while IFS= read -r theme; do
+    [[ -f "$theme/icon-theme.cache" ]] || continue
+    if command -v gtk-update-icon-cache > /dev/null; then
+      gtk-update-icon-cache --force --quiet --ignore-theme-index "$theme" ||
+        echo "$theme/icon-theme.cache could not be brought up to date" >&2
+    else
+      echo "$theme/icon-theme.cache is out of date: gtk-update-icon-cache is not installed" >&2
+    fi
+  done
+}
 
 action=${1:-}
 build=${2:-}
@@ -36,6 +53,7 @@ if [[ "$action" == install ]]; then
   while IFS= read -r f || [[ -n "$f" ]]; do
     [[ -n "$f" ]] && printf '%s%s\n' "$destdir" "$f"
   done < "$build/install_manifest.txt" > "$files"
+  [[ -n "$destdir" ]] || refresh_icon_caches "$files"
   exit 0
 fi
 
@@ -57,4 +75,5 @@ if [[ -f "$folders" ]]; then
       [[ -d "$d" ]] && rmdir --ignore-fail-on-non-empty -- "$d"
     done
 fi
+refresh_icon_caches "$files"
 rm -f -- "$files" "$folders"

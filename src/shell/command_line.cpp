@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files/data_folder.h"
 #include "platform/settings/registry.h"
 #include "rules/scale.h"
 
@@ -15,8 +16,9 @@
 
 namespace {
 constexpr const char* kProgram = "zentrok";
-constexpr size_t kHelpColumn = 20;  // where an option's help begins
-constexpr size_t kHelpWidth = 80;   // no line of the help is longer
+constexpr size_t kHelpColumn = 20;   // where an option's help begins
+constexpr size_t kHelpWidth = 80;    // no line of the help is longer
+constexpr size_t kFilesColumn = 16;  // where a file's place begins
 
 // What an option does with its value (empty for an option without one):
 // records it in run, or returns why the value is not accepted.
@@ -124,8 +126,8 @@ const Option* find_option(const std::string& name)
 }
 
 // The help of an option from column `at`, its words carried over onto
-// lines of their own at kHelpColumn so that no line passes kHelpWidth.
-std::string wrapped_help(const std::string& help, size_t at)
+// lines of their own at column `indent` so that no line passes kHelpWidth.
+std::string wrapped_help(const std::string& help, size_t at, size_t indent = kHelpColumn)
 {
     std::string out;
     size_t column = at;
@@ -134,8 +136,8 @@ std::string wrapped_help(const std::string& help, size_t at)
         const std::string word = help.substr(i, end - i);
         i = end + 1;
         if (column > at && column + 1 + word.size() > kHelpWidth) {
-            out += "\n" + std::string(kHelpColumn, ' ');
-            column = kHelpColumn;
+            out += "\n" + std::string(indent, ' ');
+            column = indent;
         } else if (column > at) {
             out += ' ';
             ++column;
@@ -234,9 +236,9 @@ std::string help_text(const std::string& settings_path, const std::string& user_
         "                any key goes on [any button]\n"
         "  anywhere      Alt+Enter or F11 switch between a window and full screen\n"
         "\nFiles:\n"
-        "  data          --data DIR, else $ZENTROK_DATA, else share/zentrok beside the\n"
-        "                program's folder, the installed share/zentrok, the build\n"
-        "                tree's data/, the current folder\n"
+        "  data          " +
+        wrapped_help("--data DIR, else $ZENTROK_DATA, else " + data_folder_search_places(),
+                     kFilesColumn, kFilesColumn) +
         "  hall of fame  " +
         (user_folder.empty() ? std::string("SCORE.DAT in the data folder (no home folder)")
                              : user_folder + "/SCORE.DAT") +

@@ -2,6 +2,7 @@
 of the build tree and the Debian package unpacked, and a run of the
 installed program as a new player would start it."""
 
+import glob
 import os
 import shutil
 import subprocess
@@ -22,13 +23,34 @@ def destdir_install(stage, prefix="/opt/zentrok"):
     return stage + prefix
 
 
-def build_deb(out_dir, build_dir):
-    """scripts/make-deb.sh; returns the package's path."""
-    proc = subprocess.run([os.path.join(SOURCE_DIR, "scripts", "make-deb.sh"), out_dir, build_dir],
+def git(folder, *args):
+    return subprocess.run(["git", "-C", folder] + list(args), capture_output=True, text=True,
+                          check=True).stdout.strip()
+
+
+def clean_clone(dest):
+    """A clone of the source tree's repository in dest, checked out at the
+    tracked files as they are now (a commit of them that git stash create
+    makes, when they differ from HEAD)."""
+    state = git(SOURCE_DIR, "stash", "create") or git(SOURCE_DIR, "rev-parse", "HEAD")
+    subprocess.run(["git", "clone", "-q", "--shared", "--no-checkout", SOURCE_DIR, dest],
+                   check=True)
+    git(dest, "checkout", "-q", "--detach", state)
+    return dest
+
+
+def build_package(test, folder, env=None, jobs=4):
+    """dpkg-buildpackage -us -uc -b in a clean clone made in folder/src; its
+    output kept as the test's evidence. Returns {package name: .deb path}."""
+    src = clean_clone(os.path.join(folder, "src"))
+    env = dict(env if env is not None else os.environ, DEB_BUILD_OPTIONS="parallel=%d" % jobs)
+    proc = subprocess.run(["dpkg-buildpackage", "-us", "-uc", "-b"], cwd=src, env=env,
                           capture_output=True, text=True)
-    if proc.returncode != 0:
-        raise RuntimeError("make-deb.sh failed:\n" + proc.stdout + proc.stderr)
-    return proc.stdout.strip().splitlines()[-1]
+    test.keep_text("dpkg-buildpackage-%s.txt" % os.path.basename(folder),
+                   proc.stdout + proc.stderr)
+    test.assertEqual(proc.returncode, 0, "dpkg-buildpackage failed:\n" + proc.stderr[-3000:])
+    return {os.path.basename(deb).split("_")[0]: deb
+            for deb in glob.glob(os.path.join(folder, "*.deb"))}
 
 
 def player_env(xs_env, home):

@@ -91,3 +91,9 @@ std::string locate_data_folder(const std::string& option, const char* marker)
                                                      ZENTROK_BUILD_TREE_DATA, current_folder()),
                               marker);
 }
+
+std::string data_folder_search_places()
+{
+    return std::string("share/zentrok beside the program's folder, ") + ZENTROK_INSTALLED_DATA +
+           (*ZENTROK_BUILD_TREE_DATA ? ", the build tree's data/" : "") + ", the current folder";
+}

@@ -30,6 +30,10 @@ std::vector<std::string> data_folder_candidates(const std::string& exe_dir,
 std::string choose_data_folder(const std::string& named, const std::vector<std::string>& candidates,
                                const char* marker);
 
+// The folders this build searches when none is named, in words for the
+// help, in their order: the build tree's only where it is compiled in.
+std::string data_folder_search_places();
+
 // choose_data_folder for this process: --data's folder (may be empty), the
 // environment, the executable's location and the folders compiled in.
 std::string locate_data_folder(const std::string& option, const char* marker);
