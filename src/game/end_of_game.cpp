@@ -4,6 +4,7 @@
 #include "hiscore/hall_of_fame_screen.h"
 #include "hiscore/hiscore.h"
 #include "platform/files/user_files.h"
+#include "platform/replay/replay_session.h"
 #include "platform/time/quit_request.h"
 #include "rules/name_entry.h"
 #include "shell/resources.h"
@@ -31,7 +32,9 @@ void draw_name_prompt()
 
 void end_of_game()
 {
-    if (hiscore_qualifies(hall_of_fame, score)) {
+    // A game watched again is the recording's, not the player's: it never
+    // enters the table, however its playback ends.
+    if (!replay_playing() && hiscore_qualifies(hall_of_fame, score)) {
         char name[kNameLength + 1] = {};
         if (!quit_requested()) {
             draw_name_prompt();

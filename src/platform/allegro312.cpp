@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/console.h"
@@ -12,12 +13,17 @@
 #include "platform/files/dos_names.h"
 #include "platform/files/library_file.h"
 #include "platform/internal/input/keyboard_rules.h"
+#include "platform/internal/input/pad_typing.h"
 #include "platform/internal/input/terminal_key.h"
+#include "platform/screen_tag.h"
 #include "platform/time/wait.h"
 
 namespace {
 // 3.12 starts with opaque text on colour 0.
 int text_background = 0;
+// The name entry has just read the pad's take-back (pad_typing.h): the click
+// it plays for that key is the replacing character's.
+bool take_back_read = false;
 }  // namespace
 
 int text_mode(int mode)
@@ -60,7 +66,15 @@ int z312_readkey()
     if (!backend_has_window())
         return console_on_terminal() ? terminal_wait_key() : backend_console_key();
     while (!keypressed()) wait_pass();
-    return readkey();
+    const int k = readkey();
+    take_back_read = current_screen() == Screen::name_entry && is_pad_take_back(k);
+    return k;
+}
+
+int z312_game_play_sample(const SAMPLE* spl, int vol, int pan, int freq, int loop)
+{
+    if (std::exchange(take_back_read, false)) return -1;
+    return z312_play_sample(spl, vol, pan, freq, loop);
 }
 
 namespace {

@@ -63,6 +63,10 @@ void z312_clear_keybuf();
 // input is not one); with no terminal to read the console on, from a window
 // that shows the console's screen.
 int z312_readkey();
+// play_sample, but for the click of a key the name entry reads that only
+// takes back the pad's character: the pad's next character comes with it,
+// and a replaced character clicks once, as a typed one does.
+int z312_game_play_sample(const SAMPLE* spl, int vol, int pan, int freq, int loop);
 // pack_fopen, load_wav and load_midi with the file part of the name (the part
 // before any '#') matched against the folder without regard to case.
 PACKFILE* z312_pack_fopen(const char* name, const char* mode);
@@ -100,7 +104,7 @@ volatile long& z312_midi_pos();
 #define fade_in z312_fade_in
 #define fade_out z312_fade_out
 #define set_pallete z312_set_palette
-#define play_sample z312_play_sample
+#define play_sample z312_game_play_sample
 #define play_midi z312_play_midi
 #define stop_midi z312_stop_midi
 #define clear_keybuf z312_clear_keybuf

@@ -4,6 +4,7 @@
 
 #include "game/game.h"
 #include "platform/console.h"
+#include "platform/files/standard_streams.h"
 #include "platform/files/user_files.h"
 #include "platform/replay/replay_session.h"
 #include "platform/settings/settings.h"
@@ -15,6 +16,7 @@
 
 int main(int argc, char** argv)
 {
+    open_standard_streams();  // before anything takes a closed one's number
     ignore_broken_pipes();
     // Everything the command line asks that is not a game ends here, before
     // any window or console output.

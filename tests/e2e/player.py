@@ -304,7 +304,7 @@ class Player:
     # ---- quitting otherwise ----------------------------------------------------------
     def quit_by(self, how):
         """One of the quit requests: the window's close button, SIGINT,
-        SIGTERM, SIGHUP or SIGQUIT. Returns the exit status."""
+        SIGTERM, SIGHUP, SIGQUIT, SIGUSR1 or SIGUSR2. Returns the exit status."""
         if how == "close":
             self.xs.run(["wmctrl", "-i", "-c", str(self.window)])
             return self.game.wait()

@@ -18,6 +18,11 @@ SOUNDS = "OK ! I'm loading sounds"
 MUSIC = "Loading music..."
 NO_CARD = "Damn ! No sound card !"
 
+SYSTEM_REFUSED = ("Zentrok cannot start: the game library's configuration (~/.allegrorc or "
+                  "allegro.cfg) asks for the system \"%s\", which the library does not have "
+                  "or cannot start here; without that line it opens an X window.\n")
+NO_SERVER = "Zentrok needs a graphical display (cannot open display :4711).\n"
+
 
 def no_display_env():
     return {k: v for k, v in os.environ.items() if k != "DISPLAY"}
@@ -69,10 +74,27 @@ class Refused(GameTest):
             self.assertIn(shown, out)
         self.assertEqual(os.listdir(home), [], "--help makes nothing")
 
-    def test_a_display_that_cannot_be_opened_gives_the_reason(self):
-        game = Game(self, None, env=dict(no_display_env(), DISPLAY=":4711"))
-        self.assertEqual((game.wait(), game.err()),
-                         (1, "Zentrok needs a graphical display (cannot open display :4711).\n"))
+
+    def test_a_start_without_a_window_gives_the_reason(self):
+        """The display that cannot be opened, or the game library's own
+        configuration naming a system other than X11 (the one it then tries
+        alone): the message names the cause, exit status 1."""
+        # the player's ~/.allegrorc, or None; standard error
+        cases = [
+            (None, NO_SERVER),
+            ("[system]\nsystem = nope\n", SYSTEM_REFUSED % "nope"),
+            ("[sound]\ndigi_card = 0\n[system]\nsystem = LNXC\n", SYSTEM_REFUSED % "LNXC"),
+            ("[system]\nsystem = XWIN\n", NO_SERVER),  # X11 asked for: the display's fault
+        ]
+        for allegrorc, err in cases:
+            with self.subTest(allegrorc=allegrorc):
+                home = tempfile.mkdtemp(prefix="zentrok-home-")
+                self.addCleanup(shutil.rmtree, home, True)
+                if allegrorc is not None:
+                    with open(os.path.join(home, ".allegrorc"), "w") as f:
+                        f.write(allegrorc)
+                game = Game(self, None, env=dict(no_display_env(), DISPLAY=":4711", HOME=home))
+                self.assertEqual((game.wait(), game.err()), (1, err))
 
 
 class Effects(GameTest):

@@ -1,4 +1,5 @@
-"""A request to quit (the close button, SIGTERM, SIGINT, SIGHUP, SIGQUIT)
+"""A request to quit (the close button, SIGTERM, SIGINT, SIGHUP, SIGQUIT,
+SIGUSR1, SIGUSR2)
 wherever a qualifying score stands keeps it: during the game, the game-over
 screen and the name entry (with a name typed and with none), each over a
 table of -1 scores; SIGPIPE ends nothing; and a kill -9 right after a name was
@@ -26,6 +27,8 @@ class QuitKeepsTheScore(GameTest):
         ("name_entry", "SIGHUP", b"", b"Anonymous"),
         ("game", "SIGQUIT", b"", b"Anonymous"),
         ("name_entry", "SIGQUIT", b"QQ", b"QQ"),
+        ("game", "SIGUSR1", b"", b"Anonymous"),
+        ("name_entry", "SIGUSR2", b"UU", b"UU"),
     ]
 
     def test_each_quit_enters_the_score(self):

@@ -12,6 +12,7 @@ import glob
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -113,6 +114,42 @@ class Replay(GameTest):
                 for side, d in (("recorded", rec), ("watched", play)):
                     subprocess.run(["convert", os.path.join(d, "frame-%d.bmp" % f),
                                     os.path.join(keep, "replay-%s-%d.png" % (side, f))])
+
+    def test_a_watched_game_ended_by_a_quit_changes_no_file(self):
+        """A game watched again and ended in its middle by the close button,
+        a signal or the display lost: the player's table, over scores of -1
+        that any game would enter, and the replays' folder are byte for byte
+        as before."""
+        def files():
+            found = {}
+            for top, _, names in os.walk(os.path.join(self.home, "data")):
+                for name in names:
+                    path = os.path.join(top, name)
+                    with open(path, "rb") as f:
+                        found[os.path.relpath(path, self.home)] = f.read()
+            return found
+
+        score_dat = os.path.join(self.home, "data", "zentrok", "SCORE.DAT")
+        with XSession(killable=True) as xs, GameFolder() as folder:
+            self.assertEqual(rg.play(self, xs, folder, self.home, SHORT_GAME), 0)
+            self.assertEqual(len(rg.replays(self.home)), 1)
+            write(score_dat, file_bytes(table_of(-1)))
+            before = files()
+            # how the watching ends, its exit status
+            for how, status in (("close", 0), ("SIGTERM", 0), ("SIGINT", 0), ("lost display", 1)):
+                with self.subTest(how=how):
+                    game = Game(self, xs, ["--playback", "last"], cwd=folder,
+                                env=rg.run_env(xs, self.home))
+                    watcher = Player(self, game)
+                    watcher.wait_for(on("game"), "the watched game")
+                    if how == "close":
+                        xs.run(["wmctrl", "-i", "-c", str(watcher.window)])
+                    elif how == "lost display":
+                        xs.kill_server()
+                    else:
+                        game.proc.send_signal(getattr(signal, how))
+                    self.assertEqual(game.wait(), status, game.err())
+                    self.assertEqual(files(), before)
 
     def recorded_and_watched_with(self, synth):
         """A game recorded with the music through synth, watched with the

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "game/game.h"
@@ -14,6 +17,7 @@
 #include "harness.h"
 #include "hiscore/hiscore.h"
 #include "platform/console.h"
+#include "platform/files/user_files.h"
 #include "platform/replay/replay_session.h"
 #include "shell/resources.h"
 #include "shell/startup.h"
@@ -63,6 +67,37 @@ TEST_P(ReplayFixture, PlaysBackFrameForFrame)
     EXPECT_EQ(lives, r.lives);
     EXPECT_EQ(hit_ratio(), r.ratio);
     EXPECT_EQ(bool(r.flags & kReplayUsedF1), std::string(GetParam()) == "immortal");
+}
+
+// A request to quit (the window closed, a signal, the display lost) while a
+// game is watched ends the playback through the end screens as it ends a
+// game, but the watched game is the recording's: over a table that any score
+// would enter, nothing is entered and no file is written.
+TEST_F(ReplayFixture, AWatchedGameEndedByAQuitEntersNothing)
+{
+    const std::string path = std::string(ZENTROK_SOURCE_DIR) +
+                             "/tests/game/replays/sweep_and_fire.zkr";
+    REPLAY r;
+    ASSERT_EQ(replay_read_file(path, r), "") << path;
+    for (long quit_at : {0L, 60L, long(r.inputs.size()) - 1}) {
+        harness::reset();
+        hiscore_reset(hall_of_fame);
+        for (HISCORE& e : hall_of_fame) e.score = -1;
+        HISCORE before[kHiscoreEntries];
+        std::copy(hall_of_fame, hall_of_fame + kHiscoreEntries, before);
+        const std::string saved = score_file_path(score_file_name);
+        std::filesystem::remove(saved);
+
+        replay_play(r, true);
+        harness::GameRecord game = harness::record_game([quit_at](int f) {
+            if (f == quit_at) harness::stop();
+        });
+        EXPECT_FALSE(game.returned) << quit_at;
+        EXPECT_EQ(long(game.frames.size()), quit_at + 1);
+        EXPECT_EQ(std::memcmp(before, hall_of_fame, sizeof before), 0)
+            << "quit at frame " << quit_at;
+        EXPECT_FALSE(std::filesystem::exists(saved)) << "quit at frame " << quit_at;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, ReplayFixture,

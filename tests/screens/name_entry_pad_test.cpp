@@ -80,7 +80,7 @@ std::string enter(const std::vector<Step>& steps)
 struct NameEntryByPad : screen_test::ScreenTest {};
 }  // namespace
 
-TEST_F(NameEntryByPad, ZK7TypedWithTheDPadEveryKeyEventSounding)
+TEST_F(NameEntryByPad, ZK7TypedWithTheDPadEachPressClickingOnce)
 {
     // From a new place Up begins at A, Down at the list's end (?), then
     // A-Z, 0-9, space, . - ! ? round and round.
@@ -90,8 +90,9 @@ TEST_F(NameEntryByPad, ZK7TypedWithTheDPadEveryKeyEventSounding)
                                     std::vector<Step>{start};
     EXPECT_EQ(enter(steps), "ZK 7");
     // Each press after a place's first is a Backspace and a character: two
-    // key events, two sounds; Right and South make none; Start is Enter.
-    const int events = (1 + 15 * 2) + (1 + 10 * 2) + (1 + 4 * 2) + (1 + 7 * 2) + 1;
+    // key events, one click, as a letter typed on the keyboard; Right and
+    // South make none; Start is Enter.
+    const int events = 16 + 11 + 5 + 8 + 1;
     std::vector<const SAMPLE*> sounds{snd_hiscore};
     sounds.insert(sounds.end(), size_t(events), snd_posuv);
     sounds.push_back(snd_vyber);
@@ -133,5 +134,31 @@ TEST_F(NameEntryByPad, EachWayOfEnding)
         harness::reset();
         hiscore_reset(hall_of_fame);
         EXPECT_EQ(enter(c.steps), c.name);
+    }
+}
+
+TEST_F(NameEntryByPad, EachKeyThePlayerPressesClicksOnce)
+{
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;  // Start (Enter) follows
+        int clicks;               // before Start's
+    };
+    const Case cases[] = {
+        {"a new character", {up}, 1},
+        {"a character replaced twice", {up, up, down}, 3},
+        {"West takes one away", {up, west}, 2},
+        {"the keyboard's Backspace after the pad's letter", {up, keyboard(KEY_BACKSPACE, 8)}, 2},
+        {"a keyboard letter, then the pad's", {keyboard(KEY_B, 'b'), up, up}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        harness::reset();
+        hiscore_reset(hall_of_fame);
+        enter(c.steps + std::vector<Step>{start});
+        std::vector<const SAMPLE*> sounds{snd_hiscore};
+        sounds.insert(sounds.end(), size_t(c.clicks + 1), snd_posuv);
+        sounds.push_back(snd_vyber);
+        EXPECT_EQ(screen_test::played(), sounds);
     }
 }

@@ -41,6 +41,20 @@ int z312_allegro_init()
     int r = install_allegro(SYSTEM_AUTODETECT, &errno, x11_register_library_exit);
     x11_background_system_started();
     if (r != 0) {
+        // A system named in the library's configuration is the only one it
+        // tries: when that is not X11, the display was never the cause.
+        // (The configuration stays loaded after the failure.)
+        const char* system = get_config_string("system", "system", nullptr);
+        int asked = get_config_id("system", "system", SYSTEM_AUTODETECT);
+        if (system && asked != SYSTEM_AUTODETECT && asked != SYSTEM_XWINDOWS) {
+            std::fprintf(stderr,
+                         "Zentrok cannot start: the game library's configuration (~/.allegrorc "
+                         "or allegro.cfg) asks for the system \"%s\", which the library does "
+                         "not have or cannot start here; without that line it opens an X "
+                         "window.\n",
+                         printable(system).c_str());
+            std::exit(1);
+        }
         // The library gives no reason when the X server cannot be reached.
         const char* display = std::getenv("DISPLAY");
         std::string reason = !display || !*display ? std::string("DISPLAY is not set")

@@ -2,10 +2,11 @@
 
 #include <dirent.h>
 #include <limits.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <cstdlib>
+
+#include "rules/letter_case.h"
 
 // Compiled in by the build: ZENTROK_INSTALLED_DATA, the installed data
 // folder (prefix/share/zentrok), and ZENTROK_BUILD_TREE_DATA, the build
@@ -48,7 +49,7 @@ bool folder_holds(const std::string& dir, const char* name)
     if (!d) return false;
     bool found = false;
     while (dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, name) == 0) {
+        if (same_ignoring_case(e->d_name, name)) {
             found = true;
             break;
         }

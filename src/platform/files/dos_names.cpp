@@ -1,10 +1,10 @@
 #include "platform/files/dos_names.h"
 
 #include <dirent.h>
-#include <strings.h>
 #include <sys/stat.h>
 
 #include "platform/files/data_folder.h"
+#include "rules/letter_case.h"
 
 namespace {
 std::string join(const std::string& dir, const std::string& name)
@@ -30,7 +30,7 @@ std::string match_in(const std::string& dir, const std::string& component)
     if (!d) return component;
     std::string found = component;
     while (dirent* e = readdir(d)) {
-        if (strcasecmp(e->d_name, component.c_str()) == 0) {
+        if (same_ignoring_case(e->d_name, component.c_str())) {
             found = e->d_name;
             break;
         }

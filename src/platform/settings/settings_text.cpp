@@ -1,6 +1,8 @@
 #include "platform/settings/settings_text.h"
 
-#include <cctype>
+#include <utility>
+
+#include "rules/letter_case.h"
 
 namespace {
 constexpr const char* kBlank = " \t\r";
@@ -11,11 +13,7 @@ std::string without_byte_order_mark(const std::string& line)
     return line.rfind("\xEF\xBB\xBF", 0) == 0 ? line.substr(3) : line;
 }
 
-std::string lower(std::string s)
-{
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
+std::string lower(std::string s) { return ascii_lower(std::move(s)); }
 
 std::string trim(const std::string& s)
 {

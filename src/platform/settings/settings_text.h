@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+// In lower case, A-Z only (rules/letter_case.h).
 std::string lower(std::string s);
 // Without the blanks (spaces, tabs, a carriage return) at either end.
 std::string trim(const std::string& s);

@@ -1,4 +1,5 @@
-// Closing the window, SIGINT, SIGTERM, SIGHUP and SIGQUIT ask the program to end. The
+// Closing the window, SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1 and SIGUSR2 ask the
+// program to end (the last two would otherwise end it without a save). The
 // request is noticed by the next tick wait or key read, which throws
 // QuitRequest; main catches it and ends through the normal shutdown, so the
 // hall of fame is saved whichever screen was running.
@@ -21,8 +22,8 @@ const char* quit_failure();
 bool quit_requested();
 // Throws QuitRequest when a request is pending.
 void throw_if_quit_requested();
-// Installs request_quit as the handler of SIGINT, SIGTERM, SIGHUP and
-// SIGQUIT, without SA_RESTART, so that a blocking terminal read returns.
+// Installs request_quit as the handler of SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// SIGUSR1 and SIGUSR2, without SA_RESTART, so that a blocking terminal read returns.
 void install_quit_signals();
 // SIGPIPE is ignored from the start: a closed pipe on standard output (the
 // listing piped into head) or a reader gone from a socket is a failed

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/allegro312.h"
+#include "rules/letter_case.h"
 
 namespace {
 struct NamedKey {
@@ -50,16 +51,11 @@ constexpr NamedKey kNamed[] = {
     {"del_pad", KEY_DEL_PAD},
 };
 
-std::string lower(std::string s)
-{
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 }  // namespace
 
 std::optional<int> key_from_name(const std::string& raw)
 {
-    const std::string name = lower(raw);
+    const std::string name = ascii_lower(raw);
     for (const NamedKey& k : kNamed)
         if (name == k.name) return k.scancode;
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return KEY_A + (name[0] - 'a');

@@ -16,6 +16,15 @@ PadKey pad_character_key(char c)
     }
 }
 
+namespace {
+constexpr PadKey kTakeBack{KEY_BACKSPACE, 0};
+}  // namespace
+
+bool is_pad_take_back(int readkey_value)
+{
+    return readkey_value == (kTakeBack.scancode << 8 | kTakeBack.ascii);
+}
+
 void PadTyping::follow(unsigned entry)
 {
     if (entry == entry_) return;
@@ -57,7 +66,7 @@ std::vector<PadKey> PadTyping::act(PadTypingAction a)
         const int step = a == PadTypingAction::next ? 1 : -1;
         int c = 0;
         if (character_ >= 0) {
-            keys.push_back(backspace);
+            keys.push_back(kTakeBack);
             c = (character_ + step + kPadCharacterCount) % kPadCharacterCount;
         } else {
             c = step > 0 ? 0 : kPadCharacterCount - 1;

@@ -5,7 +5,7 @@
 //   Up, Down      change the character at the cursor through kPadCharacters:
 //                 the first press types a new character ('A' for Up, the
 //                 list's last for Down), each further one replaces it
-//                 (Backspace, then the next character)
+//                 (a take-back Backspace, then the next character: one click)
 //   Right, South  keep it: the next Up or Down types a new one
 //   Left, West    Backspace
 //
@@ -29,6 +29,11 @@ enum class PadTypingAction { next, previous, keep, erase };
 // The key a keyboard types the character with: its scancode and the
 // character code readkey gives.
 PadKey pad_character_key(char c);
+
+// The Backspace that takes back the pad's character before the next one
+// replaces it: a Backspace without a character code (the keyboard's has 8),
+// so that the key click of the two keys can sound once (allegro312.cpp).
+bool is_pad_take_back(int readkey_value);
 
 class PadTyping {
 public:
