@@ -66,8 +66,14 @@ int main(int argc, char** argv)
     std::vector<std::string> operands;
     ClipOptions clip;
     std::vector<std::pair<std::string, std::string>> settings;
+    bool options_over = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (options_over || arg == "--") {
+            if (options_over) (command.empty() ? command : operands.emplace_back()) = arg;
+            options_over = true;
+            continue;
+        }
         const bool has_value = i + 1 < argc;
         double n = 0;
         if (arg == "--data" && has_value) {

@@ -21,12 +21,17 @@ constexpr size_t kHelpWidth = 80;   // no line of the help is longer
 // What an option does with its value (empty for an option without one):
 // records it in run, or returns why the value is not accepted.
 using Apply = std::string (*)(const std::string& value, CommandLine& run);
+// The same for an option of two values ("--export REPLAY FILE").
+using Apply2 = std::string (*)(const std::string& value, const std::string& second,
+                               CommandLine& run);
 
 struct Option {
     const char* name;   // without the leading "--"
     const char* value;  // the value's name in the help, or nullptr: takes none
     const char* help;
     Apply apply;
+    const char* second = nullptr;  // a second value's name, taken by apply2
+    Apply2 apply2 = nullptr;
 };
 
 std::string set(CommandLine& run, Setting s, const std::string& value)
@@ -76,6 +81,28 @@ std::string music_synth(const std::string& value, CommandLine& run)
     return set(run, Setting::music_synth, value);
 }
 
+// --verify and --export act instead of playing, as --list-replays does.
+std::string act(CommandLine& run, CommandLine::Action action, const std::string& replay)
+{
+    if (replay.empty()) return "a replay file or last";
+    if (run.action == CommandLine::Action::play) run.action = action;
+    run.replay = replay;
+    return "";
+}
+
+// A clip's scale and times are passed on as given once they read as numbers.
+std::string clip_number(const std::string& value, std::string& out, bool whole)
+{
+    char* end = nullptr;
+    const double n = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != 0 || !(value[0] >= '0' && value[0] <= '9') || n < 0 ||
+        (whole && (n < 1 || n > kScaleMax || n != double(long(n)))))
+        return whole ? "a whole number from 1 to " + std::to_string(kScaleMax)
+                     : "a number of seconds";
+    out = value;
+    return "";
+}
+
 const Option kOptions[] = {
     {"fullscreen", nullptr, "play in full screen",
      [](const std::string&, CommandLine& r) { return set(r, Setting::fullscreen, "yes"); }},
@@ -99,6 +126,23 @@ const Option kOptions[] = {
          r.playback = v;
          return std::string();
      }},
+    {"verify", "REPLAY",
+     "play a recorded game again without a window and say whether it comes to "
+     "the score it recorded (a file, or last; exit status 3 when not)",
+     [](const std::string& v, CommandLine& r) { return act(r, CommandLine::Action::verify, v); }},
+    {"export", "REPLAY", "write a recorded game (a file, or last) as FILE: an animated .gif",
+     nullptr, "FILE",
+     [](const std::string& v, const std::string& out, CommandLine& r) {
+         if (out.empty()) return std::string("a file to write");
+         r.clip_file = out;
+         return act(r, CommandLine::Action::export_clip, v);
+     }},
+    {"export-scale", "N", "the exported game's pixels as N x N pixels",
+     [](const std::string& v, CommandLine& r) { return clip_number(v, r.clip_scale, true); }},
+    {"from", "SECONDS", "the export begins this far into the game",
+     [](const std::string& v, CommandLine& r) { return clip_number(v, r.clip_from, false); }},
+    {"to", "SECONDS", "the export ends this far into the game",
+     [](const std::string& v, CommandLine& r) { return clip_number(v, r.clip_to, false); }},
     {"list-replays", nullptr, "list the kept recordings of your games and exit",
      [](const std::string&, CommandLine& r) {
          if (r.action == CommandLine::Action::play) r.action = CommandLine::Action::list_replays;
@@ -172,8 +216,16 @@ CommandLine parse_command_line(int argc, const char* const* argv)
         std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
         const Option* option = find_option(name);
         if (!option) return failed("unrecognized option '--" + name + "'");
-        std::string value;
-        if (option->value) {
+        std::string value, second;
+        if (option->second) {
+            if (eq == std::string::npos && i + 2 < argc) {
+                value = argv[++i];
+                second = argv[++i];
+            } else {
+                return failed("option '--" + name + "' requires two arguments " + option->value +
+                              " " + option->second);
+            }
+        } else if (option->value) {
             if (eq != std::string::npos) {
                 value = arg.substr(eq + 1);
             } else if (i + 1 < argc) {
@@ -184,7 +236,8 @@ CommandLine parse_command_line(int argc, const char* const* argv)
         } else if (eq != std::string::npos) {
             return failed("option '--" + name + "' doesn't allow an argument");
         }
-        std::string why = option->apply(value, run);
+        std::string why = option->apply2 ? option->apply2(value, second, run)
+                                         : option->apply(value, run);
         if (!why.empty())
             return failed("invalid argument '" + value + "' for '--" + name + "': not " + why);
     }
@@ -208,7 +261,8 @@ std::string help_text(const std::string& settings_path, const std::string& user_
                       "\nOptions:\n";
     for (const Option& o : kOptions) {
         std::string left = std::string("  --") + o.name +
-                           (o.value ? std::string(" ") + o.value : "");
+                           (o.value ? std::string(" ") + o.value : "") +
+                           (o.second ? std::string(" ") + o.second : "");
         out += left + std::string(left.size() < kHelpColumn ? kHelpColumn - left.size() : 1, ' ');
         out += wrapped_help(o.help, out.size() - out.rfind('\n') - 1);
     }
@@ -232,7 +286,8 @@ std::string help_text(const std::string& settings_path, const std::string& user_
         "                Start Enter, Back Esc]\n"
         "  game over, hall of fame\n"
         "                any key goes on [any button]\n"
-        "  anywhere      Alt+Enter or F11 switch between a window and full screen\n"
+        "  anywhere      Alt+Enter or F11 switch between a window and full screen,\n"
+        "                Print Screen saves the picture in your pictures folder\n"
         "\nFiles:\n"
         "  data          --data DIR, else $ZENTROK_DATA, else share/zentrok beside the\n"
         "                program's folder, the installed share/zentrok, the build\n"
