@@ -97,8 +97,7 @@ std::string clip_number(const std::string& value, std::string& out, bool whole)
     const double n = std::strtod(value.c_str(), &end);
     if (value.empty() || *end != 0 || !(value[0] >= '0' && value[0] <= '9') || n < 0 ||
         (whole && (n < 1 || n > kScaleMax || n != double(long(n)))))
-        return whole ? "a whole number from 1 to " + std::to_string(kScaleMax)
-                     : "a number of seconds";
+        return whole ? "a whole number from 1 to " + std::to_string(kScaleMax) : "a number";
     out = value;
     return "";
 }
@@ -127,8 +126,8 @@ const Option kOptions[] = {
          return std::string();
      }},
     {"verify", "REPLAY",
-     "play a recorded game again without a window and say whether it comes to "
-     "the score it recorded (a file, or last; exit status 3 when not)",
+     "play a recorded game (a file, or last) again without a window; exit 3 "
+     "when it does not come to the score it recorded",
      [](const std::string& v, CommandLine& r) { return act(r, CommandLine::Action::verify, v); }},
     {"export", "REPLAY", "write a recorded game (a file, or last) as FILE: an animated .gif",
      nullptr, "FILE",
