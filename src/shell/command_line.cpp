@@ -21,7 +21,6 @@ constexpr size_t kHelpWidth = 80;   // no line of the help is longer
 // What an option does with its value (empty for an option without one):
 // records it in run, or returns why the value is not accepted.
 using Apply = std::string (*)(const std::string& value, CommandLine& run);
-// The same for an option of two values ("--export REPLAY FILE").
 using Apply2 = std::string (*)(const std::string& value, const std::string& second,
                                CommandLine& run);
 
@@ -30,7 +29,7 @@ struct Option {
     const char* value;  // the value's name in the help, or nullptr: takes none
     const char* help;
     Apply apply;
-    const char* second = nullptr;  // a second value's name, taken by apply2
+    const char* second = nullptr;  // a second value's name ("--export REPLAY FILE"): apply2
     Apply2 apply2 = nullptr;
 };
 
