@@ -28,7 +28,7 @@ cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr 
       -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_SHARED_LINKER_FLAGS="$(flags LDFLAGS)" \
       -DZENTROK_DATA_DIR="$build/data" -DCMAKE_INSTALL_BINDIR=games \
       -DZENTROK_PACKAGE=ON -DZENTROK_TESTS=OFF > /dev/null
-cmake --build "$build" -j "$jobs" --target zentrok zentrok_data > /dev/null
+cmake --build "$build" -j "$jobs" --target zentrok zentrok-export zentrok_data > /dev/null
 
 upstream=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 version="$upstream-1"
@@ -39,7 +39,8 @@ DESTDIR="$stage" cmake --install "$build" > /dev/null
 
 # What Debian expects of a binary package's files: a stripped program,
 # compressed manual page and changelog, the licences beside the docs.
-strip --remove-section=.comment --remove-section=.note --strip-unneeded "$stage/usr/games/zentrok"
+programs=("$stage/usr/games/zentrok" "$stage/usr/libexec/zentrok/zentrok-export")
+strip --remove-section=.comment --remove-section=.note --strip-unneeded "${programs[@]}"
 gzip -9n "$stage/usr/share/man/man6/zentrok.6"
 doc="$stage/usr/share/doc/zentrok"
 mkdir -p "$doc"
@@ -53,7 +54,7 @@ sed "s/@VERSION@/$version/" "$src/dist/debian/changelog.in" | gzip -9n > "$doc/c
 install -D -m 0644 "$src/dist/debian/lintian-overrides" "$stage/usr/share/lintian/overrides/zentrok"
 find "$stage" -type d -exec chmod 0755 {} +
 find "$stage" -type f -exec chmod 0644 {} +
-chmod 0755 "$stage/usr/games/zentrok"
+chmod 0755 "${programs[@]}"
 
 # Runtime dependencies: the libraries the program links (dpkg-shlibdeps
 # wants a debian/control to read), and the instruments the patch list names
@@ -62,7 +63,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/debian"
 printf 'Source: zentrok\n\nPackage: zentrok\nArchitecture: any\n' > "$work/debian/control"
-shlibs=$(cd "$work" && dpkg-shlibdeps -O "$stage/usr/games/zentrok" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
+shlibs=$(cd "$work" && dpkg-shlibdeps -O "${programs[@]}" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
 depends="$shlibs, freepats"
 
 mkdir -p "$stage/DEBIAN"
