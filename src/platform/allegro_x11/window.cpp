@@ -291,6 +291,7 @@ int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
 }
 
 bool backend_has_window() { return real_screen != nullptr; }
+int window_shown_scale() { return presenter.layout.scale; }
 
 void window_show_palette(const RGB* p)
 {
