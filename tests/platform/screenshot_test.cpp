@@ -131,10 +131,10 @@ TEST_F(Screenshot, TwoPngsOfThePictureAsShownAtOneAndTheWindowsScale)
     }
 
     // Another in the same second takes the next name; neither is written over.
-    screenshot_take(picture, pal, 2, 2000);
-    screenshot_take(picture, pal, 2, 3000);
+    screenshot_take(picture, pal, 1, 2000);
+    screenshot_take(picture, pal, 1, 3000);
     screenshot_wait();
-    EXPECT_EQ(files().size(), 6u);
+    EXPECT_EQ(files().size(), 6u) << "at scale 1 too";
     destroy_bitmap(picture);
 }
 
@@ -146,7 +146,8 @@ TEST(ScreenshotName, DateScaleAndCopy)
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
     const std::string s = stamp;
-    EXPECT_EQ(screenshot_name(when, 1, 1), "zentrok-" + s + ".png");
+    EXPECT_EQ(screenshot_name(when, 0, 1), "zentrok-" + s + ".png");
+    EXPECT_EQ(screenshot_name(when, 1, 1), "zentrok-" + s + "-1x.png");
     EXPECT_EQ(screenshot_name(when, 4, 1), "zentrok-" + s + "-4x.png");
     EXPECT_EQ(screenshot_name(when, 4, 2), "zentrok-" + s + "-2-4x.png");
 }

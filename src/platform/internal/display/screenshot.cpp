@@ -60,7 +60,7 @@ void save(const Shot& shot)
     const std::vector<uint8_t> large = png_picture(shot.pixels.data(), shot.w, shot.h, shot.palette,
                                                    shot.scale);
     for (int copy = 1; copy <= kMostCopies; ++copy) {
-        const std::string a = shot.folder + "/" + screenshot_name(shot.when, 1, copy);
+        const std::string a = shot.folder + "/" + screenshot_name(shot.when, 0, copy);
         const std::string b = shot.folder + "/" + screenshot_name(shot.when, shot.scale, copy);
         int error = write_new_file(a, small.data(), small.size());
         if (error == EEXIST) continue;
@@ -86,7 +86,7 @@ void save(const Shot& shot)
 std::string screenshot_name(std::time_t when, int scale, int copy)
 {
     return "zentrok-" + stamp(when) + (copy > 1 ? "-" + std::to_string(copy) : "") +
-           (scale > 1 ? "-" + std::to_string(scale) + "x" : "") + ".png";
+           (scale > 0 ? "-" + std::to_string(scale) + "x" : "") + ".png";
 }
 
 void screenshot_take(const BITMAP* picture, const RGB* palette, int scale, int64_t now_ns)

@@ -19,9 +19,9 @@
 // notices are drawn on.
 void screenshot_take(const BITMAP* picture, const RGB* palette, int scale, int64_t now_ns);
 
-// The files' names, with no folder: zentrok-YYYYMMDD-HHMMSS.png and
-// zentrok-YYYYMMDD-HHMMSS-Nx.png, the copy-th of the second (from 2) with
-// "-copy" before the scale and the extension.
+// The files' names, with no folder: zentrok-YYYYMMDD-HHMMSS.png (scale 0:
+// the 320x200 one) and zentrok-YYYYMMDD-HHMMSS-Nx.png (at scale N, also 1),
+// the copy-th of the second (from 2) with "-copy" before the scale.
 std::string screenshot_name(std::time_t when, int scale, int copy);
 
 // Waits until every screenshot taken so far is on the disk (or failed,
