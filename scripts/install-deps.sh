@@ -8,11 +8,13 @@ set -euo pipefail
 
 # The music: FluidSynth to build, the small General MIDI soundfont to hear
 # it (fluid-soundfont-gm, 120 MB, sounds fuller and is taken when present),
-# freepats for the library's own synthesiser.
+# freepats for the library's own synthesiser. FFmpeg's libraries encode the
+# videos of zentrok --export.
 run_pkgs=(
   build-essential cmake pkg-config
   liballegro4-dev libfreetype-dev libgif-dev libpng-dev libsdl2-dev libxrender-dev libxext-dev
   libfluidsynth-dev freepats timgm6mb-soundfont fonts-pc abcmidi
+  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
 )
 deb_pkgs=(
   "${run_pkgs[@]}"

@@ -23,6 +23,7 @@
 #include "rules/colour.h"
 #include "rules/timing.h"
 #include "run_program.h"
+#include "video_probe.h"
 #include "shell/resources.h"
 #include "shell/startup.h"
 
@@ -296,4 +297,51 @@ TEST_F(Export, FuzzedReplaysNeverCrashVerifyOrExport)
         }
     }
 }
+}  // namespace
+
+namespace {
+struct VideoCase {
+    const char* kind;
+    const char* video_codec;
+    const char* audio_codec;
+};
+class ExportVideo : public Export, public ::testing::WithParamInterface<VideoCase> {};
+
+// The picture and the sound of a game, each lasting as long as its frames,
+// the sound heard where the game played its first effect (the start of the
+// game: the music is left out, so that the effects stand alone).
+TEST_P(ExportVideo, OneVideoAndOneSoundStreamAsLongAsTheGame)
+{
+    const VideoCase& c = GetParam();
+    const REPLAY r = read_fixture("sweep_and_fire");
+    const std::string path = (dir.path / (std::string("game.") + c.kind)).string();
+    const ProgramRun run = zentrok(
+        {"--nomusic", "--export", fixture("sweep_and_fire"), path, "--export-scale", "2"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    const VideoProbe v = probe_video(path);
+    ASSERT_EQ(v.error, "");
+    ASSERT_EQ(v.streams.size(), 2u);
+    const double seconds = double(r.inputs.size()) * kFrameCs / 100.0;
+    for (const VideoProbe::Stream& s : v.streams) {
+        EXPECT_EQ(s.codec, s.video ? c.video_codec : c.audio_codec);
+        // A frame's slack: a container may keep whole milliseconds, and the
+        // sound ends on a whole encoder frame (at most 1024 samples, 21 ms).
+        EXPECT_NEAR(s.seconds, seconds, kFrameCs / 100.0) << s.codec;
+    }
+    const VideoProbe::Stream& video = v.streams[0].video ? v.streams[0] : v.streams[1];
+    EXPECT_EQ(video.packets, long(r.inputs.size()));
+    EXPECT_EQ(video.width, 640);
+    EXPECT_EQ(video.height, 400);
+    ASSERT_GT(v.sample_rate, 0);
+    EXPECT_NEAR(double(v.sound.size()) / v.sample_rate, seconds, 0.025);
+    // Heard from the start (the game's start sound), and not clipped silent.
+    size_t onset = 0;
+    while (onset < v.sound.size() && std::fabs(v.sound[onset]) < 0.02f) ++onset;
+    EXPECT_LT(double(onset) / v.sample_rate, 0.030) << "the start sound is late or missing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ExportVideo,
+                         ::testing::Values(VideoCase{"webm", "vp9", "opus"},
+                                           VideoCase{"mp4", "h264", "aac"}),
+                         [](const auto& info) { return std::string(info.param.kind); });
 }  // namespace
