@@ -46,12 +46,12 @@ test-tsan: deps-test
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target zentrok zentrok_data
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target zentrok zentrok-export zentrok_data
 
 install: deps-run
 	cmake -S . -B $(INSTALL_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$(PREFIX)" \
 	      -DZENTROK_DATA_DIR="$(abspath $(INSTALL_BUILD_DIR))/data"
-	cmake --build $(INSTALL_BUILD_DIR) -j $(JOBS) --target zentrok zentrok_data
+	cmake --build $(INSTALL_BUILD_DIR) -j $(JOBS) --target zentrok zentrok-export zentrok_data
 	scripts/install.sh install $(INSTALL_BUILD_DIR) "$(DESTDIR)"
 
 # What the last make install put in place (its DESTDIR was part of each path).

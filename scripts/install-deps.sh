@@ -11,12 +11,14 @@ set -euo pipefail
 # The music: FluidSynth to build, the small General MIDI soundfont to hear
 # it (fluid-soundfont-gm, 120 MB, sounds fuller and is taken when present),
 # freepats for the library's own synthesiser (its patch list is written at
-# build time). What a build needs, beside a compiler, is the package's
+# build time). FFmpeg's libraries encode the videos of zentrok --export.
+# What a build needs, beside a compiler, is the package's
 # Build-Depends (debian/control; dist.BuildDepends checks that they agree).
 build_pkgs=(
   cmake pkg-config
   liballegro4-dev libfreetype-dev libgif-dev libpng-dev libsdl2-dev libxrender-dev libxext-dev
   libfluidsynth-dev freepats fonts-pc abcmidi
+  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
 )
 run_pkgs=(
   build-essential "${build_pkgs[@]}" timgm6mb-soundfont

@@ -23,12 +23,16 @@ constexpr size_t kFilesColumn = 16;  // where a file's place begins
 // What an option does with its value (empty for an option without one):
 // records it in run, or returns why the value is not accepted.
 using Apply = std::string (*)(const std::string& value, CommandLine& run);
+using Apply2 = std::string (*)(const std::string& value, const std::string& second,
+                               CommandLine& run);
 
 struct Option {
     const char* name;   // without the leading "--"
     const char* value;  // the value's name in the help, or nullptr: takes none
     const char* help;
     Apply apply;
+    const char* second = nullptr;  // a second value's name ("--export REPLAY FILE"): apply2
+    Apply2 apply2 = nullptr;
 };
 
 std::string set(CommandLine& run, Setting s, const std::string& value)
@@ -78,6 +82,27 @@ std::string music_synth(const std::string& value, CommandLine& run)
     return set(run, Setting::music_synth, value);
 }
 
+// --verify and --export act instead of playing, as --list-replays does.
+std::string act(CommandLine& run, CommandLine::Action action, const std::string& replay)
+{
+    if (replay.empty()) return "a replay file or last";
+    if (run.action == CommandLine::Action::play) run.action = action;
+    run.replay = replay;
+    return "";
+}
+
+// A clip's scale and times are passed on as given once they read as numbers.
+std::string clip_number(const std::string& value, std::string& out, bool whole)
+{
+    char* end = nullptr;
+    const double n = std::strtod(value.c_str(), &end);
+    if (value.empty() || *end != 0 || !(value[0] >= '0' && value[0] <= '9') || n < 0 ||
+        (whole && (n < 1 || n > kScaleMax || n != double(long(n)))))
+        return whole ? "a whole number from 1 to " + std::to_string(kScaleMax) : "a number";
+    out = value;
+    return "";
+}
+
 const Option kOptions[] = {
     {"fullscreen", nullptr, "play in full screen",
      [](const std::string&, CommandLine& r) { return set(r, Setting::fullscreen, "yes"); }},
@@ -101,6 +126,23 @@ const Option kOptions[] = {
          r.playback = v;
          return std::string();
      }},
+    {"verify", "REPLAY",
+     "play a recorded game (a file, or last) again without a window; exit 3 "
+     "when it does not come to the score it recorded",
+     [](const std::string& v, CommandLine& r) { return act(r, CommandLine::Action::verify, v); }},
+    {"export", "REPLAY", "write a recorded game (a file, or last) as FILE: an animated .gif",
+     nullptr, "FILE",
+     [](const std::string& v, const std::string& out, CommandLine& r) {
+         if (out.empty()) return std::string("a file to write");
+         r.clip_file = out;
+         return act(r, CommandLine::Action::export_clip, v);
+     }},
+    {"export-scale", "N", "the exported game's pixels as N x N pixels",
+     [](const std::string& v, CommandLine& r) { return clip_number(v, r.clip_scale, true); }},
+    {"from", "SECONDS", "the export begins this far into the game",
+     [](const std::string& v, CommandLine& r) { return clip_number(v, r.clip_from, false); }},
+    {"to", "SECONDS", "the export ends this far into the game",
+     [](const std::string& v, CommandLine& r) { return clip_number(v, r.clip_to, false); }},
     {"list-replays", nullptr, "list the kept recordings of your games and exit",
      [](const std::string&, CommandLine& r) {
          if (r.action == CommandLine::Action::play) r.action = CommandLine::Action::list_replays;
@@ -174,8 +216,16 @@ CommandLine parse_command_line(int argc, const char* const* argv)
         std::string name = arg.substr(2, eq == std::string::npos ? std::string::npos : eq - 2);
         const Option* option = find_option(name);
         if (!option) return failed("unrecognized option '--" + name + "'");
-        std::string value;
-        if (option->value) {
+        std::string value, second;
+        if (option->second) {
+            if (eq == std::string::npos && i + 2 < argc) {
+                value = argv[++i];
+                second = argv[++i];
+            } else {
+                return failed("option '--" + name + "' requires two arguments " + option->value +
+                              " " + option->second);
+            }
+        } else if (option->value) {
             if (eq != std::string::npos) {
                 value = arg.substr(eq + 1);
             } else if (i + 1 < argc) {
@@ -186,7 +236,8 @@ CommandLine parse_command_line(int argc, const char* const* argv)
         } else if (eq != std::string::npos) {
             return failed("option '--" + name + "' doesn't allow an argument");
         }
-        std::string why = option->apply(value, run);
+        std::string why = option->apply2 ? option->apply2(value, second, run)
+                                         : option->apply(value, run);
         if (!why.empty())
             return failed("invalid argument '" + value + "' for '--" + name + "': not " + why);
     }
@@ -210,7 +261,8 @@ std::string help_text(const std::string& settings_path, const std::string& user_
                       "\nOptions:\n";
     for (const Option& o : kOptions) {
         std::string left = std::string("  --") + o.name +
-                           (o.value ? std::string(" ") + o.value : "");
+                           (o.value ? std::string(" ") + o.value : "") +
+                           (o.second ? std::string(" ") + o.second : "");
         out += left + std::string(left.size() < kHelpColumn ? kHelpColumn - left.size() : 1, ' ');
         out += wrapped_help(o.help, out.size() - out.rfind('\n') - 1);
     }
@@ -234,7 +286,8 @@ std::string help_text(const std::string& settings_path, const std::string& user_
         "                Start Enter, Back Esc]\n"
         "  game over, hall of fame\n"
         "                any key goes on [any button]\n"
-        "  anywhere      Alt+Enter or F11 switch between a window and full screen\n"
+        "  anywhere      Alt+Enter or F11 switch between a window and full screen,\n"
+        "                Print Screen saves the picture in your pictures folder\n"
         "\nFiles:\n"
         "  data          " +
         wrapped_help("--data DIR, else $ZENTROK_DATA, else " + data_folder_search_places(),

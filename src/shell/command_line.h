@@ -14,12 +14,17 @@ struct CommandLine {
         version,       // print version_text(), exit 0
         usage_error,   // print error and usage_hint() on stderr, exit 2
         list_replays,  // print the kept replays (list_replays()), exit 0
+        verify,        // play `replay` again headless, say if it comes to what it recorded
+        export_clip,   // play `replay` again headless into `clip_file`
     };
     Action action = Action::play;
     std::string error;                                          // for usage_error
     std::vector<std::pair<std::string, std::string>> settings;  // key, value, in order
     std::string data_folder;                                    // --data, absolute; empty: search
     std::string playback;  // --playback: a replay file, or "last"; empty: play and record
+    // --verify and --export: the replay (a file, or "last"), the file to
+    // write, and the clip's scale and times as given (checked by the export).
+    std::string replay, clip_file, clip_scale, clip_from, clip_to;
 };
 
 // Reads argv[1..argc-1]. "--name value" and "--name=value" both give a value;

@@ -10,6 +10,7 @@
 #include "platform/settings/settings.h"
 #include "platform/time/quit_request.h"
 #include "shell/command_line.h"
+#include "shell/export_command.h"
 #include "shell/replays.h"
 #include "shell/startup.h"
 #include "shell/title_menu.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
                      usage_hint().c_str());
         return 2;
     case CommandLine::Action::list_replays: return list_replays();
+    case CommandLine::Action::verify:
+    case CommandLine::Action::export_clip: return run_export_program(options);
     case CommandLine::Action::play: break;
     }
     // A replay to watch is read first: a bad file ends the run here. Without

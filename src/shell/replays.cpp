@@ -170,6 +170,12 @@ int start_playback(std::string path)
 }
 }  // namespace
 
+std::string newest_replay()
+{
+    std::vector<fs::path> files = replay_files(replays_folder());
+    return files.empty() ? "" : files.front().string();
+}
+
 std::string replays_folder() { return user_data_folder() + "/replays"; }
 
 std::string replay_build_identity() { return "Zentrok " ZENTROK_BUILD_ID; }

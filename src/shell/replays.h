@@ -12,6 +12,8 @@
 // default ~/.local/share/zentrok/replays.
 std::string replays_folder();
 
+// The newest kept recording's path, or "" when there is none.
+std::string newest_replay();
 // --list-replays: prints the kept recordings, newest first; the exit status.
 int list_replays();
 // With a playback (a file, or "last"): reads it and makes the run's game a

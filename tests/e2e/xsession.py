@@ -90,9 +90,10 @@ class XSession:
     KILLABLE_DISPLAYS = range(3000, 30000)
 
     def __init__(self, size="1024x768x24", window_manager=True, autorepeat=False, server_args=(),
-                 killable=False):
+                 killable=False, window_manager_args=()):
         self.size = size
         self.window_manager = window_manager
+        self.window_manager_args = list(window_manager_args)  # openbox's own (--config-file)
         self.autorepeat = autorepeat
         self.server_args = list(server_args)  # more options for Xvfb (the benchmarks')
         self.killable = killable
@@ -137,7 +138,8 @@ class XSession:
         self.display = ":" + number
         self.env = dict(os.environ, DISPLAY=self.display)
         if self.window_manager:
-            wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+            wm = subprocess.Popen(["openbox", "--sm-disable"] + self.window_manager_args,
+                                  env=self.env,
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             self.procs.append(wm)
             if not self._window_manager_answers(60):

@@ -21,6 +21,7 @@
 #include "platform/allegro_x11/x11_timer_thread.h"
 #include "platform/allegro_x11/x11_errors.h"
 #include "platform/backend.h"
+#include "platform/internal/display/screenshot.h"
 #include "platform/console.h"
 #include "platform/internal/clock/deadline_sleep.h"
 #include "platform/internal/clock/tick_clock.h"
@@ -74,6 +75,7 @@ int z312_allegro_init()
 
 void z312_allegro_exit()
 {
+    screenshot_wait();  // the files of a Print Screen just pressed
     window_restore_screen();
     pads_stop();
     // With the display lost, the library's shutdown would talk to X: only

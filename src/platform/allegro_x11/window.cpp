@@ -73,9 +73,8 @@ bool fill_fullscreen()
            choice_index(setting_info(Setting::scaling).choices, "fill");
 }
 
-// Opens the window's screen at width x height, or opens it anew at another
-// size (the library keeps its one window and resizes it), and lays the
-// picture out in it at `scale`, or filling it, starting from black.
+// Opens the window's screen at width x height, or anew at another size (the library
+// keeps its one window and resizes it), the picture in it at `scale` or filling it.
 bool open_screen(int width, int height, int scale, bool fill = false)
 {
     x11_render_stop();
@@ -142,9 +141,8 @@ bool open_window()
                        window_scale);
 }
 
-// The window as large as the desktop, in the window manager's fullscreen
-// state: the picture at the largest whole scale that fits, centred on black,
-// or filling it.
+// The window as large as the desktop, in the manager's fullscreen state: the picture
+// at the largest whole scale that fits, centred on black, or filling it.
 bool open_fullscreen()
 {
     int desk_w = 0, desk_h = 0;
@@ -184,9 +182,8 @@ int fitting_scale()
     return choose_window_scale(picture_w, picture_height(picture_h, 1, aspect), desk_w, desk_h);
 }
 
-// The window's first opening, for a w x h picture, at the scale the settings
-// ask (or the largest below it that the desktop takes), or at the largest
-// that fits.
+// The window's first opening for a w x h picture, at the scale the settings ask (or
+// the largest below it that the desktop takes), or at the largest that fits.
 bool open_first(int w, int h, bool in_4_3, bool scale_from_settings)
 {
     picture_w = w;
@@ -211,8 +208,8 @@ bool open_first(int w, int h, bool in_4_3, bool scale_from_settings)
     return true;
 }
 
-// Fullscreen, scale, aspect and scaling as the settings say now (the options
-// screen changed one): the window opens anew only when what it shows changes.
+// Fullscreen, scale, aspect and scaling as the settings say now (the options screen
+// changed one): the window opens anew only when what it shows changes.
 void follow_display_settings()
 {
     const bool want_fullscreen = setting_yes(Setting::fullscreen);
@@ -291,6 +288,11 @@ int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
 }
 
 bool backend_has_window() { return real_screen != nullptr; }
+int window_shown_scale()
+{
+    return fullscreen ? largest_scale(picture_w, picture_h, aspect, window_size.w, window_size.h)
+                      : window_scale;
+}
 
 void window_show_palette(const RGB* p)
 {

@@ -37,6 +37,11 @@ void window_toggle_fullscreen_on_request();
 // fullscreen.
 void window_resize_on_request();
 
+// The whole scale the picture is shown at now (the window's, or fullscreen's).
+int window_shown_scale();
+// Print Screen since the last look: the picture shown saved (screenshot.h).
+void window_screenshot_on_request();
+
 // The palette the next present converts with: the whole picture is due
 // again. Nothing before the window opens.
 void window_show_palette(const RGB* p);

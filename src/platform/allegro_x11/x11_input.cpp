@@ -18,8 +18,9 @@ void (*library_input)() = nullptr;  // the library's own handler
 void (*handle_input)() = nullptr;   // the driver's callback: its lock, then the handler
 int connection_fd = -1;             // watched by the waits once the main thread reads
 
-// ---- the fullscreen keys ------------------------------------------------------------
+// ---- the fullscreen and screenshot keys ----------------------------------------------
 std::atomic<int> fullscreen_presses{0};
+std::atomic<int> screenshot_presses{0};
 unsigned int held_keycode = 0;  // the hotkey whose press was taken, until its release
 Time last_release_time = 0;
 unsigned int last_release_keycode = 0;
@@ -27,7 +28,7 @@ unsigned int last_release_keycode = 0;
 bool is_hotkey(XKeyEvent& e)
 {
     KeySym sym = XLookupKeysym(&e, 0);
-    if (sym == XK_F11) return true;
+    if (sym == XK_F11 || sym == XK_Print) return true;
     return (sym == XK_Return || sym == XK_KP_Enter) && (e.state & Mod1Mask);
 }
 
@@ -76,7 +77,8 @@ void take_hotkeys(Display* d)
         bool repeat = e.keycode == last_release_keycode && e.time == last_release_time;
         held_keycode = e.keycode;
         if (!repeat) {
-            fullscreen_presses.fetch_add(1);
+            (XLookupKeysym(&e, 0) == XK_Print ? screenshot_presses : fullscreen_presses)
+                .fetch_add(1);
             wake_waiting_loop();
         }
     }
@@ -167,6 +169,8 @@ bool x11_sleep_until(int64_t due_ns)
 }
 
 int x11_take_fullscreen_presses() { return fullscreen_presses.exchange(0); }
+
+int x11_take_screenshot_presses() { return screenshot_presses.exchange(0); }
 
 void x11_input_now() { x11_locked(input_after_round_trip, nullptr); }
 

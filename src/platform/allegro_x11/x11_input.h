@@ -49,6 +49,8 @@ bool x11_sleep_until(int64_t due_ns);
 // the library's keyboard sees them, so the game never gets that Enter.
 // Without the input callback there are none.
 int x11_take_fullscreen_presses();
+// Print Screen presses since the last call, taken the same way.
+int x11_take_screenshot_presses();
 
 // Reads and dispatches, in the calling thread, every event that the X server
 // has sent for the requests made so far (a round trip first), as the input

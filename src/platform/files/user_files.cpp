@@ -63,6 +63,13 @@ std::string xdg_folder(const char* variable_value, const std::string& home, cons
     return home + "/" + fallback;
 }
 
+std::string user_pictures_folder()
+{
+    const std::string pictures = xdg_folder(std::getenv("XDG_PICTURES_DIR"), home_folder(),
+                                            "Pictures");
+    return pictures.empty() ? "" : pictures + "/Zentrok";
+}
+
 std::string user_data_folder()
 {
     std::string base = xdg_folder(std::getenv("XDG_DATA_HOME"), home_folder(), ".local/share");

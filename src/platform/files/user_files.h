@@ -19,6 +19,9 @@ std::string xdg_folder(const char* variable_value, const std::string& home, cons
 // made on disk.
 std::string user_data_folder();
 std::string settings_file_path();
+// Where screenshots go: Zentrok/ in $XDG_PICTURES_DIR, by default
+// ~/Pictures/Zentrok. Nothing is made on disk.
+std::string user_pictures_folder();
 
 // The file name inside folder, made ready for use: the folder is made (mode
 // 0700, as the base directories ask) when missing, and when the file is not

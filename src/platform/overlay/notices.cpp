@@ -6,6 +6,8 @@ namespace {
 std::vector<std::string> posted;
 size_t shown = 0;            // notices before this one have been shown
 int64_t showing_since = -1;  // when the title menu began to show the rest
+std::string flashed;         // notice_flash's, shown until flash_until
+int64_t flash_until = 0;
 
 constexpr int kMargin = 4;    // around the box
 constexpr int kPadding = 2;   // inside it, above and below the text
@@ -69,6 +71,12 @@ std::vector<std::string> notice_lines(const std::string& text, const FONT* f, in
 
 void notice_post(const std::string& text) { posted.push_back(text); }
 
+void notice_flash(const std::string& text, int64_t now_ns)
+{
+    flashed = text;
+    flash_until = now_ns + kFlashShowNs;
+}
+
 const std::vector<std::string>& notices() { return posted; }
 
 void notices_clear()
@@ -76,9 +84,11 @@ void notices_clear()
     posted.clear();
     shown = 0;
     showing_since = -1;
+    flashed.clear();
 }
 
-std::vector<std::string> notices_to_show(Screen s, int64_t now_ns)
+namespace {
+std::vector<std::string> posted_to_show(Screen s, int64_t now_ns)
 {
     if (shown == posted.size()) return {};
     if (s != Screen::title_menu) {
@@ -95,6 +105,14 @@ std::vector<std::string> notices_to_show(Screen s, int64_t now_ns)
         return {};
     }
     return {posted.begin() + long(shown), posted.end()};
+}
+}  // namespace
+
+std::vector<std::string> notices_to_show(Screen s, int64_t now_ns)
+{
+    std::vector<std::string> now = posted_to_show(s, now_ns);
+    if (!flashed.empty() && now_ns < flash_until) now.push_back(flashed);
+    return now;
 }
 
 void draw_notices(BITMAP* picture, const std::vector<std::string>& notices_now, const RGB* palette,

@@ -22,8 +22,13 @@
 #include "platform/screen_tag.h"
 
 constexpr int64_t kNoticeShowNs = 6000000000;  // how long a title menu shows them
+constexpr int64_t kFlashShowNs = 3000000000;   // how long a flashed notice shows
 
 void notice_post(const std::string& text);
+// A notice of what the player just did (a screenshot saved), shown at once
+// on whatever screen runs, from now_ns for kFlashShowNs, and not kept: it
+// is no problem to be told again. A newer one takes its place.
+void notice_flash(const std::string& text, int64_t now_ns);
 // Every notice so far, oldest first.
 const std::vector<std::string>& notices();
 // Forgets every notice (tests).
