@@ -80,7 +80,7 @@ FAULTS = [
     ("named-folder", "src/platform/files/data_folder.cpp", "if (!named.empty()) return named;",
      "if (!named.empty() && folder_holds(named, marker)) return named;",
      "--data with a folder that lacks the files silently plays other data"),
-    ("case-of-names", "src/platform/files/data_folder.cpp", "if (strcasecmp(e->d_name, name) == 0) {",
+    ("case-of-names", "src/platform/files/data_folder.cpp", "if (same_ignoring_case(e->d_name, name)) {",
      "if (std::string(e->d_name) == name) {", "data files named in lower case are not found"),
     ("search-order", "src/platform/files/data_folder.cpp",
      "for (const std::string& dir : {installed, build_tree, current})",

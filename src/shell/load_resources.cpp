@@ -9,6 +9,7 @@
 #include "loaders/truetype_font.h"
 #include "platform/console.h"
 #include "platform/files/user_files.h"
+#include "platform/overlay/notices.h"
 #include "platform/settings/registry.h"
 #include "rules/sound.h"
 #include "platform/time/bios_clock.h"
@@ -140,6 +141,8 @@ bool load_all()
         sound_enabled = 0;
         textcolor(kLightRed);
         console_line("Damn ! No sound card !");
+        // Also where a player without a terminal looks.
+        notice_post("No sound card: the game plays without sound and music.");
     }
     textcolor(kWhite);
     if (sound_enabled) {

@@ -9,6 +9,7 @@ import tempfile
 import unittest
 
 from game_run import GameTest
+from player import Player, notice_shown
 from test_failed_startup import BANNER, CLOSING, ERROR_LINE, sgr
 from xsession import GameFolder, XSession, allegro_config, game_env
 
@@ -31,8 +32,17 @@ CLOSING_AFTER_LOG = sgr(WHITE) + "".join(CLOSING[1:])
 
 
 class LoadingLog(GameTest):
-    def run_until_window(self, xs, folder, home):
+    def run_until_window(self, xs, folder, home, told=None):
+        """The console output of a run up to its window (to its title menu,
+        whose notice shows, or not, as told says: None does not look)."""
         game = self.start_with_window(xs, folder=folder, env=game_env(xs.env, folder, HOME=home))
+        if told is not None:
+            player = Player(self, game)
+            menu = player.at_menu()
+            if told:
+                player.wait_for(notice_shown, "the notice over the menu")
+            else:
+                self.assertFalse(notice_shown(menu), "a notice over the menu")
         self.assertEqual(game.stop(), 0)
         return game.out()
 
@@ -50,7 +60,8 @@ class LoadingLog(GameTest):
                         allegro_config(home, capture=os.path.join(home, "capture.raw"))
                     else:
                         allegro_config(home, no_device=True)
-                    out = self.run_until_window(xs, folder, home)
+                    # Without a card a player without a terminal is told in the window.
+                    out = self.run_until_window(xs, folder, home, told=not sound)
                     middle = SOUNDS + MUSIC if sound else NO_SOUND
                     self.assertEqual(out, START + FONTS + IMAGES + middle + CLOSING_AFTER_LOG)
 

@@ -223,7 +223,8 @@ class Replay(GameTest):
             write(score_path(folder), file_bytes(table_of(0)))  # a score of 0 enters no place
             with open(os.path.join(folder, "replays"), "w") as f:
                 f.write("a file where the replays' folder should be")
-            player = Player.start(self, xs, folder)
+            # With a sound card (captured): no notice says there is none.
+            player = Player.start(self, xs, folder, sound=True)
             self.assertFalse(notice_shown(player.at_menu()))
             player.to_game_over()
             player.inputs.tap(player.inputs.any)

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <tuple>
+#include <functional>
 #include <vector>
 
 #include "game_fixture.h"
@@ -208,6 +209,44 @@ TEST_F(PauseTest, LosingTheFocusPausesAGameUnlessTheSettingSaysNo)
     const harness::GameRecord r = play(50, pause_focus_lost, count);
     EXPECT_EQ(paused_ticks, 0);
     EXPECT_EQ(r.frames.size(), size_t(kFrames));
+}
+
+TEST_F(PauseTest, OnlyAFocusStillLostWhenTheGameLooksPauses)
+{
+    // What the window hears between two of the game's looks at its
+    // requests, and whether that pauses.
+    struct Case {
+        const char* what;
+        std::function<void()> heard;
+        bool pauses;
+    };
+    const Case cases[] = {
+        {"lost", [] { pause_focus_lost(); }, true},
+        {"lost and back (a window manager's focus dance)",
+         [] {
+             pause_focus_lost();
+             pause_focus_gained();
+         },
+         false},
+        {"lost, back and lost again",
+         [] {
+             pause_focus_lost();
+             pause_focus_gained();
+             pause_focus_lost();
+         },
+         true},
+        {"back only", [] { pause_focus_gained(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        long paused_ticks = 0;
+        const harness::GameRecord r = play(50, c.heard, [&](long) {
+            if (game_paused() && ++paused_ticks == 100) tap(KEY_P, 'p');
+        });
+        EXPECT_EQ(paused_ticks >= 100, c.pauses);
+        EXPECT_EQ(paused_ticks == 0, !c.pauses);
+        EXPECT_EQ(r.frames.size(), size_t(kFrames));
+    }
 }
 
 TEST_F(PauseTest, PAndFocusLossOutsideAGameDoNothing)

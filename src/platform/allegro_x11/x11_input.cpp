@@ -84,6 +84,27 @@ void take_hotkeys(Display* d)
     }
 }
 
+// Focus events that are no change of the window's focus, which the library
+// takes for one all the same (a focus loss pauses a game): those of a
+// keyboard grab and its end (another client's global hotkey, a window
+// manager busy with a window being mapped), a move between the window and
+// its drawing window, and the pointer's passing through while the focus
+// follows it.
+Bool take_focus_noise(Display*, XEvent* ev, XPointer)
+{
+    if (ev->type != FocusIn && ev->type != FocusOut) return False;
+    const XFocusChangeEvent& f = ev->xfocus;
+    if (f.mode == NotifyGrab || f.mode == NotifyUngrab) return True;
+    if (f.detail == NotifyInferior) return True;
+    return ev->type == FocusOut && f.detail == NotifyPointer;
+}
+
+void drop_focus_noise(Display* d)
+{
+    XEvent ev;
+    while (XCheckIfEvent(d, &ev, take_focus_noise, nullptr)) {}
+}
+
 // The library's handler reads at most 50 events a call; what it leaves in
 // the queue would not make the connection readable again, so it runs until
 // the queue is empty (a bounded number of times, against a flood).
@@ -104,6 +125,7 @@ void quiet_input()
         XSync(x->display, False);
         take_hotkeys(x->display);
         take_resizes(x->display);
+        drop_focus_noise(x->display);
         library_input();
     }
 }

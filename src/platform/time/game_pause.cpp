@@ -160,7 +160,9 @@ void pause_service()
         if (esc && !key) resumed_by_esc = true;
         return;
     }
-    if (key || (lost && on_focus_loss)) run_pause();
+    // A loss whose focus has come back by now (a window manager's passing
+    // focus dance as the window maps) is none.
+    if (key || (lost && on_focus_loss && !focused)) run_pause();
 }
 
 void draw_paused_picture(BITMAP* picture, const RGB* palette, const FONT* f)

@@ -1,5 +1,6 @@
 // The pause of a game. P or Pause pauses a running game, and so does the
-// window losing the focus (unless the setting pause_on_focus_loss is no).
+// window losing the focus (unless the setting pause_on_focus_loss is no)
+// and still being without it when the game next looks.
 // While paused the picture stays, dimmed, with "PAUSED" in the middle; the
 // song is paused; the tick clock is held, so no tick counts toward the game;
 // P, Pause or Esc resumes, and that Esc does not end the game; O or F10
