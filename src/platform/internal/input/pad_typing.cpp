@@ -1,6 +1,7 @@
 #include "platform/internal/input/pad_typing.h"
 
-#include "platform/allegro312.h"
+#include <allegro.h>  // the KEY_ scancodes
+
 #include "rules/name_entry.h"
 
 PadKey pad_character_key(char c)
