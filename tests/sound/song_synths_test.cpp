@@ -267,7 +267,8 @@ struct SongSynths : ::testing::Test {
         for (const Take& t : takes) {
             for (const char* big : {"capture.raw", "ZENTROK.DAT", "default.cfg"})
                 fs::remove(t.folder / big);
-            if (!fs::exists(t.folder / "excerpt.wav"))
+            // The clock and the notes only where a stroke was wrong.
+            if (t.song != kProbe || !fs::exists(t.folder / "excerpt.wav"))
                 for (const char* kept : {"clock", "notes"}) fs::remove(t.folder / kept);
         }
         std::printf("kept in %s: each take's report and log, and an excerpt.wav beside a fault\n",
