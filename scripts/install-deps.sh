@@ -28,11 +28,12 @@ deb_pkgs=(
   build-essential "${build_pkgs[@]}"
   dpkg-dev debhelper autopkgtest
 )
-# The tests play the songs through every synthesiser: the FM soundfont
-# (100 MB) too.
+# The tests play the songs through every synthesiser and every soundfont
+# it may meet: the FM one (130 MB) and the fuller General MIDI one (145 MB)
+# too.
 test_pkgs=(
   "${run_pkgs[@]}"
-  opl3-soundfont
+  opl3-soundfont fluid-soundfont-gm
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick libxdamage-dev

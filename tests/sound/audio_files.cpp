@@ -95,10 +95,15 @@ Capture Capture::read(const std::string& path)
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> b(std::istreambuf_iterator<char>(in), {});
     Capture c;
+    c.mono.reserve(b.size() / 4);
+    c.left.reserve(b.size() / 4);
+    c.right.reserve(b.size() / 4);
     for (size_t i = 0; i + 4 <= b.size(); i += 4) {
         int left = (b[i] | b[i + 1] << 8) - 32768;
         int right = (b[i + 2] | b[i + 3] << 8) - 32768;
         c.mono.push_back((left + right) / 2.0);
+        c.left.push_back(float(left));
+        c.right.push_back(float(right));
     }
     return c;
 }
@@ -167,4 +172,28 @@ std::vector<Capture::Stretch> Capture::sounds(double silent, double gap) const
             found.push_back({from, std::min(to, seconds())});
     }
     return found;
+}
+
+void Capture::save_wav(const std::string& path, double from, double to) const
+{
+    const size_t a = std::min(left.size(), size_t(std::max(0.0, from) * kRate));
+    const size_t b = std::min(left.size(), size_t(std::max(0.0, to) * kRate));
+    std::string pcm;
+    for (size_t i = a; i < b; ++i) {
+        put16(pcm, unsigned(int(left[i])) & 0xFFFF);
+        put16(pcm, unsigned(int(right[i])) & 0xFFFF);
+    }
+    std::string w = "RIFF";
+    put32(w, 36 + pcm.size());
+    w += "WAVEfmt ";
+    put32(w, 16);
+    put16(w, 1);  // PCM
+    put16(w, 2);  // stereo
+    put32(w, unsigned(kRate));
+    put32(w, unsigned(kRate) * 4);  // bytes a second
+    put16(w, 4);                    // block align
+    put16(w, 16);                   // bits
+    w += "data";
+    put32(w, pcm.size());
+    save(path, w + pcm);
 }

@@ -18,10 +18,13 @@ void write_one_note_midi(const std::string& path, int note, double seconds);
 void write_drum_probe_midi(const std::string& path, int note, int beats);
 
 // The capture as the driver writes it: unsigned 16-bit stereo frames at
-// 44100 Hz, mixed down to mono around zero.
+// 44100 Hz, each channel around zero, and the two mixed down to mono (which
+// hides what the channels have out of phase: judge levels per channel).
 struct Capture {
     static constexpr int kRate = 44100;
+    static constexpr int kFullScale = 32767;  // a channel's farthest from silence
     std::vector<double> mono;
+    std::vector<float> left, right;
 
     static Capture read(const std::string& path);
     double seconds() const { return double(mono.size()) / kRate; }
@@ -39,6 +42,9 @@ struct Capture {
         double from, to;
     };
     std::vector<Stretch> sounds(double silent, double gap = 0.05) const;
+
+    // The frames from `from` to `to` (seconds) as a 16-bit stereo WAV.
+    void save_wav(const std::string& path, double from, double to) const;
 };
 
 // An in-place radix-2 FFT; the size is a power of two.

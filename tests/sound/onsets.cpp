@@ -16,6 +16,9 @@ constexpr double kStart =
     0.25;  // of the way from what sounded before to the stroke's peak: its start
 constexpr double kLoud = 1000;  // a peak below this is no stroke
 constexpr double kAbove = 2;    // a stroke's peak against what sounded just before it
+// The widest span a stroke is looked for in: with kAfter, short of the
+// shortest gap between strokes (0.40 s), so the next one is never taken.
+constexpr double kWidest = 0.2;
 
 double peak(const Capture& c, size_t from, size_t to)
 {
@@ -26,22 +29,39 @@ double peak(const Capture& c, size_t from, size_t to)
 }
 }  // namespace
 
-std::vector<double> stroke_delays(const Capture& capture, const song_capture::Report& report)
+bool StrokeTiming::judged() const { return std::isfinite(within); }
+bool StrokeTiming::heard() const { return !std::isnan(delay); }
+
+std::vector<StrokeTiming> stroke_timings(const Capture& capture, const song_capture::Report& report)
 {
-    std::vector<double> delays;
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    std::vector<StrokeTiming> timings;
     for (const song_capture::SentNote& note : report.notes) {
-        const double at = report.written(note.at);
+        const song_capture::Report::Span span = report.written_within(note.at);
+        if (!(span.to - span.from <= kWidest)) {
+            timings.push_back({kNone, std::numeric_limits<double>::infinity()});
+            continue;
+        }
         const auto index = [](double t) { return size_t(std::max(0.0, t) * Capture::kRate); };
-        const size_t from = index(at), to = index(at + kAfter);
+        // Nothing of the stroke can be in the capture before span.from.
+        const size_t from = index(span.from), to = index(span.to + kAfter);
         const double top = peak(capture, from, to);
-        const double before = peak(capture, index(at - kBefore), from);
-        double delay = std::numeric_limits<double>::quiet_NaN();
+        const double before = peak(capture, index(span.from - kBefore), from);
+        const double at = (span.from + span.to) / 2;
+        StrokeTiming t{kNone, (span.to - span.from) / 2};
         if (top >= kLoud && top >= kAbove * before) {
             size_t i = from;
             while (std::fabs(capture.mono[i]) < before + kStart * (top - before)) ++i;
-            delay = double(i) / Capture::kRate - at;
+            t.delay = double(i) / Capture::kRate - at;
         }
-        delays.push_back(delay);
+        timings.push_back(t);
     }
+    return timings;
+}
+
+std::vector<double> stroke_delays(const Capture& capture, const song_capture::Report& report)
+{
+    std::vector<double> delays;
+    for (const StrokeTiming& t : stroke_timings(capture, report)) delays.push_back(t.delay);
     return delays;
 }

@@ -13,5 +13,17 @@ struct Report;
 // between, as write_drum_probe_midi makes): the seconds from where the
 // capture was being written when it was sent to the stroke's start, its
 // first sample a quarter of the way from what sounded before to its peak;
-// NaN where nothing struck.
+// NaN where nothing struck. `within` is how far the capture's clock lets
+// that delay be off either way (half the span it guarantees the note was
+// sent in); infinite where the span is too wide to tell a stroke from the
+// next, and the stroke is not judged.
+struct StrokeTiming {
+    double delay, within;
+    bool judged() const;
+    bool heard() const;
+};
+std::vector<StrokeTiming> stroke_timings(const Capture& capture,
+                                         const song_capture::Report& report);
+
+// The delays alone.
 std::vector<double> stroke_delays(const Capture& capture, const song_capture::Report& report);

@@ -1,9 +1,9 @@
 #include "song_capture.h"
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <fstream>
-
+#include <limits>
 
 namespace fs = std::filesystem;
 
@@ -57,5 +57,21 @@ double Report::written(double t) const
     for (const ClockMark& m : clock)
         if (std::fabs(m.song - t) <= kClockWindow) ahead = std::max(ahead, m.capture - m.song);
     return ahead > -1e8 ? t + ahead : t;
+}
+}  // namespace song_capture
+
+namespace song_capture {
+Report::Span Report::written_within(double t) const
+{
+    Span s{0, std::numeric_limits<double>::infinity()};
+    // The first mark at or after t bounds it from above; the mark before
+    // the last one at or before t, from below.
+    const auto after = std::lower_bound(clock.begin(), clock.end(), t,
+                                        [](const ClockMark& m, double at) { return m.song < at; });
+    if (after != clock.end()) s.to = after->capture;
+    auto last = std::upper_bound(clock.begin(), clock.end(), t,
+                                 [](double at, const ClockMark& m) { return at < m.song; });
+    if (last - clock.begin() >= 2) s.from = (last - 2)->capture;
+    return s;
 }
 }  // namespace song_capture

@@ -39,6 +39,15 @@ struct Report {
     // Where in the capture (seconds) the sound of time t of the song was
     // being written.
     double written(double t) const;
+    // What the clock guarantees of it: at time t of the song the capture
+    // held at least `from` and at most `to` seconds of sound (a mark's size
+    // is read after its time and before the next mark's time, and the file
+    // only grows), so a note the player sent at t sounds after `from`.
+    // `to` is infinite after the last mark.
+    struct Span {
+        double from, to;
+    };
+    Span written_within(double t) const;
 };
 Report read_report(const std::filesystem::path& folder);
 

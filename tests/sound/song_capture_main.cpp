@@ -1,6 +1,7 @@
-// song_capture FOLDER SONG SYNTH: plays SONG (an object of ZENTROK.DAT, or
-// a MIDI file of FOLDER when it has a dot) through SYNTH (a music_synth
-// value) with the sound captured in FOLDER (song_capture.h), then writes
+// song_capture FOLDER SONG SYNTH [SOUNDFONT]: plays SONG (an object of
+// ZENTROK.DAT, or a MIDI file of FOLDER when it has a dot) through SYNTH (a
+// music_synth value; gm or fm with SOUNDFONT in place of the one the
+// machine's choice gives) with the sound captured in FOLDER (song_capture.h), then writes
 // its report there: the game's own sound set-up (install_sound,
 // load_midi_patches, set_volume(255, 175)), then the song played once, from
 // its start to where the library's player ends it. Built once with the real
@@ -47,7 +48,8 @@ void note_sent(int message, int note, int velocity)
         sent.push_back({now() - song_start, message & 0x0F, note});
 }
 
-int play(const fs::path& folder, const std::string& song, const std::string& synth)
+int play(const fs::path& folder, const std::string& song, const std::string& synth,
+         const std::string& soundfont)
 {
     std::freopen((folder / "child.log").c_str(), "w", stderr);
     if (chdir(folder.c_str()) != 0) return 2;
@@ -56,6 +58,12 @@ int play(const fs::path& folder, const std::string& song, const std::string& syn
     settings_override(Setting::music_synth, synth);
     allegro_init();
     install_timer();
+    std::string why;
+    if (!soundfont.empty() &&
+        !fluid_midi_open(synth == "fm" ? MusicSynth::fm : MusicSynth::gm, soundfont, why)) {
+        std::fprintf(stderr, "%s\n", why.c_str());
+        return 5;
+    }
     if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) return 3;
     load_midi_patches();
     set_volume(255, 175);
@@ -100,6 +108,6 @@ int play(const fs::path& folder, const std::string& song, const std::string& syn
 
 int main(int argc, char** argv)
 {
-    if (argc != 4) return 2;
-    return play(argv[1], argv[2], argv[3]);
+    if (argc != 4 && argc != 5) return 2;
+    return play(argv[1], argv[2], argv[3], argc == 5 ? argv[4] : "");
 }

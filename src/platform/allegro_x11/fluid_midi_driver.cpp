@@ -34,18 +34,44 @@ fluid_settings_t* settings = nullptr;
 fluid_synth_t* synth = nullptr;
 int soundfont_id = -1;
 
-// How each choice sounds: a room (reverb and chorus) for General MIDI, the
-// dry sound of the card for FM; each at the gain that puts the songs at the
-// loudness the library's own synthesiser gives them. The FM soundfont's
-// samples were recorded with 2 to 11 ms before the chip sounds (7 on the
-// drums); skipping the first frames of each makes its notes start about
-// when the others' do.
+// How each choice sounds: a room (FluidSynth's reverb) for General MIDI,
+// the dry sound of the card for FM; each at the gain that puts the songs at
+// the loudness the library's own synthesiser gives them, on each channel.
+// FluidSynth's chorus stays off: at its level, with the chorus these
+// soundfonts' instruments ask for, it came out louder than the notes and
+// the channels' halves of it nearly opposite in phase (through TimGM6mb the
+// first song 9-12 dB louder, thousands of samples at full scale, the
+// channels' correlation -0.8; through FluidR3_GM the third song 8-11 dB).
+// The FM soundfont's samples were recorded with 2 to 11 ms before the chip
+// sounds (7 on the drums); skipping the first frames of each makes its
+// notes start about when the others' do.
 struct Voicing {
     bool room;
     double gain;
     int skipped_frames;
 };
 constexpr Voicing kGm{true, 0.145, 0}, kFm{false, 0.115, 200};
+// A General MIDI soundfont whose instruments sit otherwise, by the name of
+// the package's file. FluidR3_GM's are louder than TimGM6mb's against the
+// library's patches and spread otherwise between the channels: at TimGM6mb's
+// voicing its left channel is from 2 dB under the library's (the second
+// song) to 4.7 over (the third), and its reverb adds 0.3 dB to the loudest;
+// dry and at this gain every channel of every song comes within 2 dB.
+struct OwnVoicing {
+    const char* file;
+    Voicing voicing;
+};
+constexpr OwnVoicing kOwnVoicings[] = {{"FluidR3_GM.sf2", {false, 0.1099, 0}}};
+
+Voicing voicing(MusicSynth which, const std::string& soundfont)
+{
+    if (which == MusicSynth::fm) return kFm;
+    const std::string name = soundfont.substr(soundfont.rfind('/') + 1);
+    for (const OwnVoicing& own : kOwnVoicings)
+        if (name == own.file) return own.voicing;
+    return kGm;
+}
+
 // The General MIDI set layers two or three voices a note, and their long
 // releases overlap: the busiest song keeps 57 sounding on average, 76 at
 // most, each costing as much. Past this many, FluidSynth ends released, old
@@ -182,7 +208,7 @@ bool fluid_midi_open(MusicSynth which, const std::string& soundfont, std::string
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN})
         fluid_set_log_function(level, fluid_says, nullptr);
     for (int level : {FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
-    const Voicing v = which == MusicSynth::fm ? kFm : kGm;
+    const Voicing v = voicing(which, soundfont);
     settings = new_fluid_settings();
     // The rate the sound driver is asked for; should it open at another,
     // the mixer converts the voice.
@@ -192,7 +218,7 @@ bool fluid_midi_open(MusicSynth which, const std::string& soundfont, std::string
     fluid_settings_setint(settings, "synth.lock-memory", 0);
     fluid_settings_setint(settings, "synth.polyphony", kPolyphony);
     fluid_settings_setint(settings, "synth.reverb.active", v.room);
-    fluid_settings_setint(settings, "synth.chorus.active", v.room);
+    fluid_settings_setint(settings, "synth.chorus.active", 0);
     fluid_settings_setnum(settings, "synth.gain", v.gain);
     // Its first synthesiser fills a dither table from the C library's
     // rand(); the game's draws have a state of their own (random/game_random.h).

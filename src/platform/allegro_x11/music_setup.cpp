@@ -15,7 +15,7 @@ std::string playing(MusicSynth synth)
 }
 }  // namespace
 
-std::string music_midi_card()
+std::string music_midi_card(const FindFile& find)
 {
     // A player who gave the library's synthesiser a patch set of their own
     // keeps it, unless they ask for another synthesiser.
@@ -26,13 +26,21 @@ std::string music_midi_card()
     std::optional<MusicSynth> asked;
     if (setting_given(Setting::music_synth))
         asked = MusicSynth(setting_choice(Setting::music_synth));
-    MusicSynthChoice choice = choose_music_synth(asked, readable_file);
-    const char* key = setting_name(Setting::music_synth);
-    if (!choice.fallback.empty())
-        setting_report(key, choice.fallback, music_synth_name(choice.synth));
-    if (choice.synth == MusicSynth::digmid) return playing(MusicSynth::digmid);
-    std::string why;
-    if (fluid_midi_open(choice.synth, choice.soundfont, why)) return playing(choice.synth);
-    setting_report(key, why, music_synth_name(MusicSynth::digmid));
+    MusicSynthChoice choice = choose_music_synth(asked, find);
+    // Told once, with all that went wrong: the setting is reported once.
+    std::string told = choice.fallback;
+    if (choice.synth != MusicSynth::digmid) {
+        std::string why;
+        if (fluid_midi_open(choice.synth, choice.soundfont, why)) {
+            if (!told.empty())
+                setting_report(setting_name(Setting::music_synth), told,
+                               music_synth_name(choice.synth) + " with " + choice.soundfont);
+            return playing(choice.synth);
+        }
+        told += (told.empty() ? "" : "; ") + why;
+    }
+    if (!told.empty())
+        setting_report(setting_name(Setting::music_synth), told,
+                       music_synth_name(MusicSynth::digmid));
     return playing(MusicSynth::digmid);
 }
