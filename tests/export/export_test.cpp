@@ -408,3 +408,31 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ExportVideo,
                                            VideoCase{"mp4", "h264", "aac"}),
                          [](const auto& info) { return std::string(info.param.kind); });
 }  // namespace
+
+// The songs are heard in a video as the game started them, through the
+// player's synthesiser: where no effect plays, the sound is silent without
+// them and not with them.
+TEST_F(Export, AVideoHasTheSongsBesideTheEffects)
+{
+    const REPLAY r = read_fixture("song_changes");
+    double quiet_level[2] = {};
+    for (int with_music = 0; with_music < 2; ++with_music) {
+        const std::string path = (dir.path / "music.webm").string();
+        std::vector<std::string> args = {"--export", fixture("song_changes"), path};
+        if (!with_music) args.insert(args.begin(), "--nomusic");
+        const ProgramRun run = zentrok(args);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const VideoProbe v = probe_video(path);
+        ASSERT_EQ(v.error, "");
+        const std::vector<double> heard = envelope(v.sound, v.sample_rate);
+        const std::vector<double> played = effects_envelope(r, heard.size());
+        double sum = 0;
+        long windows = 0;
+        for (size_t w = 0; w < heard.size(); ++w)
+            if (played[w] == 0.0) sum += heard[w], ++windows;
+        ASSERT_GT(windows, long(0.5 / kWindow)) << "half a second without effects, at least";
+        quiet_level[with_music] = sum / double(windows);
+    }
+    EXPECT_LT(quiet_level[0], 0.0005) << "no music, no effect: silence";
+    EXPECT_GT(quiet_level[1], 0.002) << "the songs where no effect plays";
+}
