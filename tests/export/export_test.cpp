@@ -13,6 +13,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game_replay.h"
@@ -163,6 +164,9 @@ class Export : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // Once for the three suites of this program: the resources stay.
+        static bool loaded = false;
+        if (std::exchange(loaded, true)) return;
         harness::reset();
         harness::start_graphics();
         ASSERT_EQ(chdir(ZENTROK_DATA_DIR), 0);
