@@ -49,6 +49,7 @@ std::string GifAnimation::begin(int fd, int width, int height, int scale)
     height_ = height;
     scale_ = scale;
     shown_.assign(size_t(width) * height, 0);
+    changed_.assign(size_t(width) * height, 0);
     row_.resize(size_t(width) * scale);
     EGifSetGifVersion(gif_, true);  // GIF89a: frame delays
     return "";
@@ -58,12 +59,15 @@ std::string GifAnimation::add_frame(const uint8_t* pixels, const RGB* palette, i
 {
     // The rectangle whose shown colours changed (the whole picture first).
     int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
+    bool used[256] = {};  // by the pixels that changed
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
             const size_t i = size_t(y) * width_ + x;
             const uint32_t c = colour_of(palette[pixels[i]]);
-            if (!first_ && c == shown_[i]) continue;
+            changed_[i] = first_ || c != shown_[i];
+            if (!changed_[i]) continue;
             shown_[i] = c;
+            used[pixels[i]] = true;
             x0 = std::min(x0, x), x1 = std::max(x1, x);
             y0 = std::min(y0, y), y1 = std::max(y1, y);
         }
@@ -78,11 +82,19 @@ std::string GifAnimation::add_frame(const uint8_t* pixels, const RGB* palette, i
         GifFreeMapObject(map);
         if (put == GIF_ERROR) return failed("cannot write the GIF's header");
     }
+    // The pixels of the rectangle that stay as they were are left to show
+    // through, in an index no changed pixel takes: long runs of one code.
+    int keep = NO_TRANSPARENT_COLOR;
+    for (int i = 255; i >= 0 && !first_; --i)
+        if (!used[i]) {
+            keep = i;
+            break;
+        }
     GraphicsControlBlock gcb{};
     gcb.DisposalMode = DISPOSE_DO_NOT;
     gcb.UserInputFlag = false;
     gcb.DelayTime = delay_cs;
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+    gcb.TransparentColor = keep;
     GifByteType extension[4];
     const size_t length = EGifGCBToExtension(&gcb, extension);
     if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, int(length), extension) == GIF_ERROR)
@@ -95,8 +107,11 @@ std::string GifAnimation::add_frame(const uint8_t* pixels, const RGB* palette, i
     GifFreeMapObject(local);
     if (put == GIF_ERROR) return failed("cannot write a frame");
     for (int y = y0; y <= y1; ++y) {
-        const uint8_t* src = pixels + size_t(y) * width_ + x0;
-        for (int x = 0; x < w; ++x) std::memset(&row_[size_t(x) * scale_], src[x], size_t(scale_));
+        const size_t at = size_t(y) * width_ + x0;
+        for (int x = 0; x < w; ++x) {
+            const int shown = changed_[at + x] || keep < 0 ? pixels[at + x] : keep;
+            std::memset(&row_[size_t(x) * scale_], shown, size_t(scale_));
+        }
         for (int r = 0; r < scale_; ++r)
             if (EGifPutLine(gif_, row_.data(), w * scale_) == GIF_ERROR)
                 return failed("cannot write a frame");

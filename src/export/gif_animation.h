@@ -1,7 +1,8 @@
 // An animated GIF written a frame at a time, as the game shows them: each
 // frame with its own palette (a local colour table where it differs from the
 // first frame's), only the rectangle whose shown colours changed since the
-// frame before stored, nothing disposed, no loop (the clip plays once).
+// frame before stored (its unchanged pixels transparent), nothing disposed,
+// no loop (the clip plays once).
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,7 @@ private:
     int width_ = 0, height_ = 0, scale_ = 1;
     bool first_ = true;
     RGB global_[256]{};
-    std::vector<uint32_t> shown_;  // the colour of each source pixel as last shown
+    std::vector<uint32_t> shown_;   // the colour of each source pixel as last shown
+    std::vector<uint8_t> changed_;  // which changed in the frame being added
     std::vector<uint8_t> row_;
 };

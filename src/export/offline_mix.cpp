@@ -12,12 +12,12 @@
 #include "rules/sound.h"
 
 namespace {
-// The songs' loudness beside the effects: FluidSynth's output at this gain
-// sits where the game's own mix puts the music under the effects.
+// FluidSynth's gain for the songs, as the game's General MIDI set plays them
+// beside the library's own synthesiser.
 constexpr double kSongGain = 0.145;
-// An effect at full volume and centred, as the library's mixer voices it
-// (each side half), so that a few at once stay below clipping.
-constexpr float kEffectGain = 0.5f;
+// One voice of the library's mixer, centred (each side half): an effect at
+// full volume, and the songs, which reach the mixer as a voice of their own.
+constexpr float kVoiceGain = 0.5f;
 
 // A Standard MIDI File of the song's tracks, as the library parsed them.
 std::vector<uint8_t> midi_file(const MIDI* song)
@@ -61,8 +61,8 @@ struct OfflineMix::Fluid {
 OfflineMix::OfflineMix()
 {
     const Volumes v = player_volumes(kGameSoundVolume, kGameMusicVolume);
-    effects_gain_ = kEffectGain * float(v.digi) / 255.0f;
-    music_gain_ = float(v.midi) / 255.0f;
+    effects_gain_ = kVoiceGain * float(v.digi) / 255.0f;
+    music_gain_ = kVoiceGain * float(v.midi) / 255.0f;
     std::optional<MusicSynth> asked;
     if (setting_given(Setting::music_synth))
         asked = MusicSynth(setting_choice(Setting::music_synth));

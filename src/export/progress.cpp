@@ -25,11 +25,18 @@ Progress::Progress(long total_frames)
 
 void Progress::frame_done(long done)
 {
+    done_ = done;
     if (!on_terminal_ || done % 64 != 0) return;
     const int64_t now = now_ns();
     if (now - start_ns_ < kShowAfterNs || now - last_ns_ < kEveryNs) return;
     last_ns_ = now;
+    show(now);
+}
+
+void Progress::show(int64_t now)
+{
     shown_ = true;
+    const long done = done_;
     const double seconds = double(now - start_ns_) / 1e9;
     std::fprintf(stderr, "\rExporting: frame %ld of %ld (%ld %%), %.0f frames a second, %.1fx   ",
                  done, total_, total_ > 0 ? done * 100 / total_ : 100L, double(done) / seconds,
@@ -39,6 +46,8 @@ void Progress::frame_done(long done)
 
 void Progress::finish()
 {
-    if (shown_) std::fputs("\n", stderr);
+    if (!shown_) return;
+    show(now_ns());  // where it ended
+    std::fputs("\n", stderr);
     shown_ = false;
 }

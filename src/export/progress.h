@@ -12,7 +12,8 @@ public:
     void finish();
 
 private:
-    long total_;
+    void show(int64_t now_ns);
+    long total_, done_ = 0;
     int64_t start_ns_, last_ns_ = 0;
     bool on_terminal_, shown_ = false;
 };

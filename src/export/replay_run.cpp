@@ -1,5 +1,7 @@
 #include "export/replay_run.h"
 
+#include <limits>
+
 #include "game/game.h"
 #include "harness.h"
 #include "platform/console.h"
@@ -36,6 +38,9 @@ ReplayRun play_replay(const REPLAY& r, const std::function<void(long frame)>& fr
 {
     ReplayRun run;
     bool started = false;
+    // The harness's guard against a test that never ends would end the
+    // longest games as a quit does, and a quit enters the hall of fame.
+    harness::tick_limit = std::numeric_limits<long>::max();
     harness::on_wait = [&](int) {
         if (current_screen() != Screen::game) {
             if (started) throw GameOver{};

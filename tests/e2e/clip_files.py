@@ -100,3 +100,45 @@ def recorded_score(replay):
     at += 1 + replay[at] + 8
     at += 2 + struct.unpack("<H", replay[at:at + 2])[0]
     return struct.unpack("<i", replay[at:at + 4])[0]
+
+
+def _vint(data, at, keep_marker):
+    first = data[at]
+    length = 1
+    while length <= 8 and not first & (0x80 >> (length - 1)):
+        length += 1
+    value = first if keep_marker else first & (0xFF >> length)
+    for b in data[at + 1:at + length]:
+        value = value << 8 | b
+    return value, at + length
+
+
+def webm_tracks(data):
+    """(seconds, [(track type: 1 video, 2 audio, codec id)]) of a WebM file,
+    from its Segment's Info and Tracks."""
+    masters = {0x18538067, 0x1549A966, 0x1654AE6B, 0xAE}  # Segment, Info, Tracks, TrackEntry
+    scale, duration, tracks, entry = 1000000, None, [], None
+
+    def walk(at, end):
+        nonlocal scale, duration, entry
+        while at < end:
+            ident, at = _vint(data, at, True)
+            size, at = _vint(data, at, False)
+            body_end = min(at + size, end)
+            if ident == 0xAE:
+                entry = [None, None]
+                tracks.append(entry)
+            if ident in masters:
+                walk(at, body_end)
+            elif ident == 0x2AD7B1:
+                scale = int.from_bytes(data[at:body_end], "big")
+            elif ident == 0x4489:
+                duration = struct.unpack(">f" if size == 4 else ">d", data[at:body_end])[0]
+            elif ident == 0x83 and entry is not None:
+                entry[0] = data[at]
+            elif ident == 0x86 and entry is not None:
+                entry[1] = data[at:body_end].decode("ascii")
+            at = body_end
+
+    walk(0, len(data))
+    return (duration or 0) * scale / 1e9, [tuple(t) for t in tracks]

@@ -2,8 +2,9 @@
 exported and verified by `zentrok --export` and `--verify` with no desktop
 (DISPLAY and WAYLAND_DISPLAY unset): the screenshot's two PNGs hold a frame
 of the game as the headless playback shows it, the one at the window's scale
-that frame scaled; the GIF has every frame at the game's pace; the replay
-verifies, frame for frame, and a copy with its score changed does not."""
+that frame scaled; the GIF has every frame at the game's pace, the WebM a
+picture and a sound as long as the game; the replay verifies, frame for
+frame, and a copy with its score changed does not."""
 
 import glob
 import os
@@ -12,7 +13,7 @@ import shutil
 import subprocess
 import tempfile
 
-from clip_files import bmp_indexes, gif_frames, png_indexes, recorded_score, with_score
+from clip_files import bmp_indexes, gif_frames, png_indexes, recorded_score, webm_tracks, with_score
 from game_run import Game, GameTest
 from player import Player, notice_shown
 from scores import file_bytes, score_path, table_of, write
@@ -119,3 +120,12 @@ class Export(GameTest):
         self.assertEqual(len(gif_delays), frames)
         total = sum(d for d, *_ in gif_delays)
         self.assertAlmostEqual(total / frames, FRAME_CS, delta=0.005)
+
+        # The video: one picture and one sound, as long as the game.
+        webm = os.path.join(self.home, "game.webm")
+        status, out = self.headless("--export", replay, webm, "--export-scale", "2")
+        self.assertEqual(status, 0, out)
+        with open(webm, "rb") as f:
+            seconds, tracks = webm_tracks(f.read())
+        self.assertEqual(sorted(tracks), [(1, "V_VP9"), (2, "A_OPUS")])
+        self.assertAlmostEqual(seconds, frames * FRAME_CS / 100, delta=FRAME_CS / 100)

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game_replay.h"
@@ -75,6 +76,60 @@ Shown harness_frames(const REPLAY& r)
     return shown;
 }
 
+// The loudness of a played-back game's effects in windows of kWindow
+// seconds from its first frame, each effect's own samples (their size, not
+// their sign) laid where the game played it and at the rate it asked for.
+constexpr double kWindow = 0.002;
+std::vector<double> effects_envelope(const REPLAY& r, size_t windows)
+{
+    std::vector<double> out(windows, 0.0);
+    replay_play(r, false);
+    harness::GameRecord game;
+    try {
+        game = harness::record_game();
+    } catch (const PlaybackOver&) {}
+    const long start = game.frames.empty() ? 0 : game.frames[0].time;
+    for (const harness::SoundEvent& e : harness::sounds) {
+        const SAMPLE* s = e.sample;
+        const double rate = double(s->freq) * std::max(e.freq, 1) / 1000.0;
+        const double at = std::max(0.0, double(e.time - start) / kTickHz);
+        for (unsigned long i = 0; i < s->len; ++i) {
+            const size_t w = size_t((at + double(i) / rate) / kWindow);
+            if (w >= windows) break;
+            const double x = s->bits == 8
+                                 ? (static_cast<const uint8_t*>(s->data)[i] - 128) / 128.0
+                                 : (static_cast<const uint16_t*>(s->data)[i] - 32768) / 32768.0;
+            out[w] += std::fabs(x) * e.vol / 255.0 / (kWindow * rate);
+        }
+    }
+    harness::reset();
+    return out;
+}
+
+std::vector<double> envelope(const std::vector<float>& x, int rate)
+{
+    const size_t per = size_t(kWindow * rate);
+    std::vector<double> out(x.size() / per, 0.0);
+    for (size_t i = 0; i < out.size() * per; ++i) out[i / per] += std::fabs(x[i]) / double(per);
+    return out;
+}
+
+// The shift of b against a (in windows, within +-most) where they agree best.
+long best_lag(const std::vector<double>& a, const std::vector<double>& b, long most)
+{
+    long best = 0;
+    double best_score = -1;
+    for (long lag = -most; lag <= most; ++lag) {
+        double score = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            const long j = long(i) + lag;
+            if (j >= 0 && j < long(b.size())) score += a[i] * b[size_t(j)];
+        }
+        if (score > best_score) best_score = score, best = lag;
+    }
+    return best;
+}
+
 uint32_t rgb(const RGB& c)
 {
     return uint32_t(widen_6_to_8(c.r)) << 16 | uint32_t(widen_6_to_8(c.g)) << 8 |
@@ -109,6 +164,9 @@ class Export : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // Once for the three suites of this program: the resources stay.
+        static bool loaded = false;
+        if (std::exchange(loaded, true)) return;
         harness::reset();
         harness::start_graphics();
         ASSERT_EQ(chdir(ZENTROK_DATA_DIR), 0);
@@ -338,6 +396,15 @@ TEST_P(ExportVideo, OneVideoAndOneSoundStreamAsLongAsTheGame)
     size_t onset = 0;
     while (onset < v.sound.size() && std::fabs(v.sound[onset]) < 0.02f) ++onset;
     EXPECT_LT(double(onset) / v.sample_rate, 0.030) << "the start sound is late or missing";
+
+    // In sync: the sound's loudness follows the effects' as the game
+    // played them, shifted by no more than a few milliseconds (a frame late
+    // would be 27).
+    const std::vector<double> heard = envelope(v.sound, v.sample_rate);
+    const std::vector<double> played = effects_envelope(r, heard.size());
+    const long lag = best_lag(played, heard, long(0.1 / kWindow));
+    EXPECT_LE(std::abs(lag) * kWindow, 0.006)
+        << "the sound is " << lag * kWindow * 1000 << " ms after the pictures";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ExportVideo,
@@ -345,3 +412,31 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ExportVideo,
                                            VideoCase{"mp4", "h264", "aac"}),
                          [](const auto& info) { return std::string(info.param.kind); });
 }  // namespace
+
+// The songs are heard in a video as the game started them, through the
+// player's synthesiser: where no effect plays, the sound is silent without
+// them and not with them.
+TEST_F(Export, AVideoHasTheSongsBesideTheEffects)
+{
+    const REPLAY r = read_fixture("song_changes");
+    double quiet_level[2] = {};
+    for (int with_music = 0; with_music < 2; ++with_music) {
+        const std::string path = (dir.path / "music.webm").string();
+        std::vector<std::string> args = {"--export", fixture("song_changes"), path};
+        if (!with_music) args.insert(args.begin(), "--nomusic");
+        const ProgramRun run = zentrok(args);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const VideoProbe v = probe_video(path);
+        ASSERT_EQ(v.error, "");
+        const std::vector<double> heard = envelope(v.sound, v.sample_rate);
+        const std::vector<double> played = effects_envelope(r, heard.size());
+        double sum = 0;
+        long windows = 0;
+        for (size_t w = 0; w < heard.size(); ++w)
+            if (played[w] == 0.0) sum += heard[w], ++windows;
+        ASSERT_GT(windows, long(0.5 / kWindow)) << "half a second without effects, at least";
+        quiet_level[with_music] = sum / double(windows);
+    }
+    EXPECT_LT(quiet_level[0], 0.0005) << "no music, no effect: silence";
+    EXPECT_GT(quiet_level[1], 0.002) << "the songs where no effect plays";
+}

@@ -44,7 +44,7 @@ bool names(const std::string& text, const std::string& control)
 const char* const kControls[] = {
     "Alt+Enter",  "F11", "P",     "Pause", "O",  "F10",        "Esc",
     "Enter",      "Tab", "Space", "F1",    "F2", "Backspace",  "D-pad",
-    "left stick", "A",   "Start", "Back",  "Y",  "any button",
+    "left stick", "A",   "Start", "Back",  "Y",  "any button", "Print Screen",
 };
 }  // namespace
 
