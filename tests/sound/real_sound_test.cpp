@@ -66,9 +66,21 @@ void sleep_until(double t)
     while (now() < t) usleep(1000);
 }
 
+// Whether FluidSynth was made ready (its driver registered with the library).
+bool fluid_registered()
+{
+    const _DRIVER_INFO* d = system_driver->midi_drivers ? system_driver->midi_drivers() : nullptr;
+    for (; d && d->driver; ++d)
+        if (d->id ==
+            AL_ID(kFluidMidiCard[0], kFluidMidiCard[1], kFluidMidiCard[2], kFluidMidiCard[3]))
+            return true;
+    return false;
+}
+
 struct Outcome {
     bool installed = false;
     bool finished = false;
+    bool fluid_loaded = false;  // with no sound card
     std::string config_midi_card, config_patches;
 };
 
@@ -167,7 +179,8 @@ struct RealSound : ::testing::Test {
             report << "failed\n"
                    << allegro_error << " (midi_card "
                    << get_config_string("sound", "midi_card", "-") << ", patches "
-                   << get_config_string("sound", "patches", "-") << ")\n";
+                   << get_config_string("sound", "patches", "-") << ")\n"
+                   << (fluid_registered() ? "FluidSynth" : "no FluidSynth") << "\n";
             report.close();
             _exit(0);
         }
@@ -253,8 +266,12 @@ struct RealSound : ::testing::Test {
         std::string line;
         std::getline(in, line);
         o.installed = line == "installed";
-        if (line == "failed" && std::getline(in, line))
+        if (line == "failed" && std::getline(in, line)) {
             std::printf("install_sound failed: %s\n", line.c_str());
+            std::getline(in, line);
+            o.fluid_loaded = line == "FluidSynth";
+            return o;
+        }
         std::getline(in, o.config_midi_card);
         std::getline(in, o.config_patches);
         std::getline(in, line);
@@ -348,7 +365,10 @@ TEST_F(RealSound, NoDeviceMeansNoSoundCard)
         player_config(capture_lines() + c.library_lines);
         Outcome o = run();
         EXPECT_EQ(o.installed, c.installed) << log();
-        if (c.installed) expect_sample_then(Capture::read(capture.string()), true);
+        if (c.installed)
+            expect_sample_then(Capture::read(capture.string()), true);
+        else
+            EXPECT_FALSE(o.fluid_loaded) << "no sound card, no soundfont loaded";
     }
 }
 
@@ -361,7 +381,9 @@ TEST_F(RealSound, NoDeviceAtAllMeansNoSoundCard)
     audio_driver = "";
     std::ofstream(root / "asound.conf") << "# no devices\n";
     alsa_config = (root / "asound.conf").string();
-    EXPECT_FALSE(run().installed) << "with the patch set";
+    const Outcome o = run();
+    EXPECT_FALSE(o.installed) << "with the patch set";
+    EXPECT_FALSE(o.fluid_loaded) << "no sound card, no soundfont loaded";
     fs::remove(game / "default.cfg");
     EXPECT_FALSE(run().installed) << "without a patch set";
 }
