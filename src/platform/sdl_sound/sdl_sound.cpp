@@ -148,6 +148,8 @@ bool sdl_sound_open()
     if (device) return true;
     // SDL's own handlers would turn SIGTERM into an event nobody reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // What a desktop's volume control calls the stream.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Zentrok", SDL_HINT_DEFAULT);
     if (!audio_started) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             set_error(SDL_GetError());
