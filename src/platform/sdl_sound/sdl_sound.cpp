@@ -17,7 +17,6 @@ extern DIGI_DRIVER sdl_digi_driver;
 
 namespace {
 constexpr int kDefaultRate = 44100;
-constexpr int kBytesPerFrame = 4;  // 16-bit stereo
 
 SDL_AudioDeviceID device = 0;
 SDL_AudioSpec obtained{};
