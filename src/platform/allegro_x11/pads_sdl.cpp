@@ -70,7 +70,7 @@ void pads_start()
     // With no SDL window SDL cannot tell whether the game has the focus;
     // the pads are the game's either way.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_Init(SDL_INIT_GAMECONTROLLER) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "No game pads: %s\n", SDL_GetError());
         return;
     }
@@ -108,6 +108,6 @@ void pads_stop()
     test_pad_stop();
     for (auto& [id, c] : open_pads) SDL_GameControllerClose(c);
     open_pads.clear();
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);  // the sound's audio may still play
     started = false;
 }
