@@ -38,7 +38,7 @@ test_pkgs=(
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick libxdamage-dev
   timidity python3 python3-fonttools valgrind gdb stress-ng
-  desktop-file-utils appstream lintian man-db groff-base dpkg-dev debhelper gtk-update-icon-cache
+  desktop-file-utils appstream lintian man-db groff-base dpkg-dev debhelper gtk-update-icon-cache git
   qemu-user g++-aarch64-linux-gnu libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
 )
 

@@ -7,7 +7,7 @@ import os
 import time
 
 from game_run import Game
-from player import Player
+from player import Player, on
 from xsession import sound_env
 
 # A few short games, each a list of (keys held, seconds); Esc ends each game.
@@ -40,15 +40,19 @@ def play(test, xs, folder, home, moves, name="TESTER", args=(), **extra_env):
     return Player(test, game).play_through(name, moves)
 
 
-def watch(test, xs, folder, home, which="last", timeout=180, press=(), **extra_env):
-    """--playback, with keys pressed (seconds after the window, key): the
-    playback reads them from the key buffer. Returns (status, stdout, stderr)."""
+def watch(test, xs, folder, home, which="last", timeout=180, press=(), pressed=None,
+          **extra_env):
+    """--playback, with keys pressed once the playback shows its game (the
+    playback reads them from the key buffer, so a press is enough), each
+    press's wall-clock time, once made, appended to pressed. Returns
+    (status, stdout, stderr)."""
     game = Game(test, xs, ["--playback", which], cwd=folder, env=run_env(xs, home, **extra_env))
     if press:
-        game.wait_for_window()
-        start = time.monotonic()
-        for at, key in press:
-            time.sleep(max(0, start + at - time.monotonic()))
+        player = Player(test, game)
+        player.wait_for(on("game"), "the played game")
+        for key in press:
             xs.key(key)
+            if pressed is not None:
+                pressed.append(time.time())
     status = game.wait(timeout)
     return status, game.out(), game.err()

@@ -28,6 +28,18 @@ import replay_games as rg
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "game", "replays")
 SHOT_FRAMES = [0, 20, 40, 60, 80, 100]
 SHOTS = ",".join(str(f) for f in SHOT_FRAMES)
+
+
+def rule(name):
+    """A constant of the game's timing rules, read from their header."""
+    with open(os.path.join(os.environ["ZENTROK_SOURCE_DIR"], "src", "rules", "timing.h")) as f:
+        return int(re.search(r"\b%s = ([0-9']+);" % name, f.read()).group(1).replace("'", ""))
+
+
+PIT_HZ, TICK_PERIODS, FRAME_TICKS = (rule("kPitHz"), rule("kTickPitTicks"),
+                                     rule("kGameFrameTicks"))
+# Frames kept from the fast playback, to time them.
+FAST_FRAMES = range(0, 2000, 20)
 # Short enough that the bombs cannot take all four lives first.
 SHORT_GAME = [(("Right", "space"), 2.0), (("space",), 1.5), (("Left", "space"), 2.5)]
 
@@ -84,23 +96,26 @@ class Replay(GameTest):
             score_dat = os.path.join(self.home, "data", "zentrok", "SCORE.DAT")
             with open(score_dat, "rb") as f:
                 table_before = f.read()
-            t0 = time.monotonic()
             status, out, err = rg.watch(self, xs, folder, self.home, "last",
                                         ZENTROK_REPLAY_SHOTS=SHOTS, ZENTROK_REPLAY_SHOT_DIR=play)
-            normal_seconds = time.monotonic() - t0
 
-            # Space from the start: 4x speed, the same frames in less time.
-            t0 = time.monotonic()
-            fast = rg.watch(self, xs, folder, self.home, "last", press=[(0.8, "space")])
-            fast_seconds = time.monotonic() - t0
-            # Esc early: the playback ends with the closing screen, status 0.
-            left = rg.watch(self, xs, folder, self.home, "last", press=[(2.5, "Escape")])
+            # Space once the game shows: 4x speed, the same frames in less
+            # time than any frames at the normal speed can take.
+            fast_shots = os.path.join(self.home, "fast")
+            os.makedirs(fast_shots)
+            pressed = []
+            fast = rg.watch(self, xs, folder, self.home, "last", press=["space"], pressed=pressed,
+                            ZENTROK_REPLAY_SHOTS=",".join(str(f) for f in FAST_FRAMES),
+                            ZENTROK_REPLAY_SHOT_DIR=fast_shots)
+            # Esc once the game shows: the playback ends with the closing
+            # screen, status 0.
+            left = rg.watch(self, xs, folder, self.home, "last", press=["Escape"])
             with open(score_dat, "rb") as f:
                 self.assertEqual(f.read(), table_before, "watching leaves the hall of fame as it was")
         frames = self.watched_as_played(status, err, recorded_score, rec, play)
         self.assertEqual(fast[0], 0, fast[2])
         self.assertIn(" frames, score %d" % recorded_score, fast[2])
-        self.assertLess(fast_seconds, 0.8 * normal_seconds, (fast_seconds, normal_seconds))
+        self.played_faster_than_normal(fast_shots, pressed[0])
         self.assertEqual(left[0], 0, left[2])
         self.assertTrue(left[1].endswith("".join(CLOSING[1:])))
         left_frames = int(re.search(r"(\d+) frames", left[2]).group(1))
@@ -150,6 +165,24 @@ class Replay(GameTest):
                         game.proc.send_signal(getattr(signal, how))
                     self.assertEqual(game.wait(), status, game.err())
                     self.assertEqual(files(), before)
+
+    def played_faster_than_normal(self, shots, pressed_at):
+        """The frames kept after the press (each file written as its frame
+        was played) came faster than the normal speed allows: a frame at
+        that speed lasts FRAME_TICKS periods of the frame timer at least,
+        since a wait never ends before its deadline; at 4x a quarter of it.
+        A loaded machine makes frames longer, so the bound holds only one
+        way, and the first frame after the press may still be a normal one."""
+        stamps = sorted((os.stat(os.path.join(shots, name)).st_mtime, int(m.group(1)))
+                        for name in os.listdir(shots)
+                        for m in [re.match(r"frame-(\d+)\.bmp$", name)] if m)
+        after = [(t, f) for t, f in stamps if t > pressed_at]
+        self.assertGreaterEqual(len(after), 3, "frames kept after the press: %s" % stamps)
+        (t0, f0), (t1, f1) = after[1], after[-1]
+        normal_seconds = (f1 - f0) * FRAME_TICKS * TICK_PERIODS / PIT_HZ
+        self.assertLess(t1 - t0, normal_seconds,
+                        "frames %d to %d took %.2f s, no faster than the normal speed's %.2f s"
+                        % (f0, f1, t1 - t0, normal_seconds))
 
     def recorded_and_watched_with(self, synth):
         """A game recorded with the music through synth, watched with the

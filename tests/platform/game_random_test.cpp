@@ -76,7 +76,7 @@ bool draws_the_default_sequence()
 TEST(GameRandom, AProgramThatNeverSeedsDrawsTheLibrarysDefaultSequence)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::_Exit(draws_the_default_sequence() ? 0 : 1), ::testing::ExitedWithCode(0), "")
+    EXPECT_EXIT(std::exit(draws_the_default_sequence() ? 0 : 1), ::testing::ExitedWithCode(0), "")
         << "an unseeded game does not draw the library's default sequence";
 }
 
