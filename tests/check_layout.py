@@ -23,7 +23,7 @@ MAX_LINES = 300
 PLATFORM_ROOT = {"CMakeLists.txt", "README.md", "allegro312.h", "allegro312.cpp", "machine.h",
                  "backend.h", "console.h", "console.cpp", "screen_tag.h", "screen_tag.cpp"}
 GAME = ("shell", "game", "hiscore", "loaders", "options")
-NOT_FOR_GAME = re.compile(r'"platform/(internal/|allegro_x11/|backend\.h|machine\.h)')
+NOT_FOR_GAME = re.compile(r'"platform/(internal/|allegro_x11/|sdl/|backend\.h|machine\.h)')
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 

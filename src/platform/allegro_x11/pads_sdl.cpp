@@ -70,7 +70,7 @@ void pads_start()
     // With no SDL window SDL cannot tell whether the game has the focus;
     // the pads are the game's either way.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_Init(SDL_INIT_GAMECONTROLLER) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "No game pads: %s\n", SDL_GetError());
         return;
     }
@@ -87,8 +87,13 @@ void pads_poll()
     if (now - last_poll_ns < kPadPollNs) return;
     last_poll_ns = now;
     test_pad_poll();
+    // Only the pads' events: a window's stay in the queue for its own reader.
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION,
+                          SDL_CONTROLLERDEVICEREMAPPED) > 0)
+        handle(e);
+    SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_JOYBATTERYUPDATED);  // the same, as joysticks
 }
 
 bool pads_want_looks() { return started && (!open_pads.empty() || test_pad_on); }
@@ -108,6 +113,6 @@ void pads_stop()
     test_pad_stop();
     for (auto& [id, c] : open_pads) SDL_GameControllerClose(c);
     open_pads.clear();
-    SDL_Quit();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     started = false;
 }
