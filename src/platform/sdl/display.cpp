@@ -19,6 +19,7 @@
 namespace {
 std::atomic<bool> lost{false};
 Display* x_display = nullptr;
+::Window x_window = 0;
 int fd = -1;
 
 constexpr unsigned kLostDisplayDeadlineSeconds = 4;
@@ -59,16 +60,25 @@ void on_io_exit(Display* display, void*) { XUnlockDisplay(display); }
 // An X error: the window destroyed by another client, whose requests then
 // fail. The run ends as a failure, saying so; the first reason stays.
 char error_reason[256];
+std::atomic<bool> failed{false};
 int on_error(Display* display, XErrorEvent* e)
 {
-    static std::atomic<bool> told{false};
-    if (told.exchange(true)) return 0;
+    if (failed.exchange(true)) return 0;
     char text[128] = "";
     XGetErrorText(display, e->error_code, text, sizeof text);
     std::snprintf(error_reason, sizeof error_reason, "of an X error: %s (request %d.%d)", text,
                   int(e->request_code), int(e->minor_code));
     request_quit_failing(error_reason);
     return 0;
+}
+
+// Another client destroyed the window: taken as the X error its next
+// request would bring, which a game that waits without drawing would never
+// make.
+void lose_window()
+{
+    if (failed.exchange(true)) return;
+    request_quit_failing("of an X error: the window was destroyed by another client");
 }
 
 // A lost connection before the window exists (SDL's own start) has no exit
@@ -141,8 +151,17 @@ bool display_start(std::string& why)
 
 void display_stop()
 {
-    if (!lost.load()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!display_failed()) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+void display_take_system_event(const SDL_SysWMmsg* m)
+{
+    if (m && m->subsystem == SDL_SYSWM_X11 && m->msg.x11.event.type == DestroyNotify &&
+        m->msg.x11.event.xdestroywindow.window == x_window)
+        lose_window();
+}
+
+bool display_failed() { return lost.load() || failed.load(); }
 
 void display_watch(SDL_Window* window)
 {
@@ -153,6 +172,8 @@ void display_watch(SDL_Window* window)
         x_display = info.info.x11.display;
         XSetIOErrorExitHandler(x_display, on_io_exit, nullptr);
         XSetErrorHandler(on_error);
+        x_window = info.info.x11.window;
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // for its DestroyNotify
         fd = ConnectionNumber(x_display);
     } else if (info.subsystem == SDL_SYSWM_WAYLAND) {
         fd = wl_display_get_fd(info.info.wl.display);

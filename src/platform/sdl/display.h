@@ -24,6 +24,13 @@ int display_fd();
 bool display_events_queued();
 // True once the X connection was lost: no SDL video call may be made.
 bool display_lost();
+// Lost, or an X error came (the window destroyed by another client): the
+// window is left as it is at the end, since SDL's shutdown would give the
+// errors of its requests to Xlib's handler, which exits.
+bool display_failed();
+// An event of the window system's own (SDL_SYSWMEVENT): the window
+// destroyed by another client ends the run as an X error does.
+void display_take_system_event(const SDL_SysWMmsg* m);
 
 // False on an X server that no window manager runs on (no
 // _NET_SUPPORTING_WM_CHECK): nothing would act on a fullscreen request.

@@ -18,6 +18,7 @@ void take(const SDL_Event& e)
     case SDL_WINDOWEVENT: window_event(e.window); break;
     // The last window closed, or the Wayland compositor gone.
     case SDL_QUIT: request_quit(); break;
+    case SDL_SYSWMEVENT: display_take_system_event(e.syswm.msg); break;
     default: break;
     }
     keys_take(e);  // any other event ends a press's wait for its text

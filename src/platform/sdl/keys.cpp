@@ -155,9 +155,11 @@ void key_down(const SDL_KeyboardEvent& k)
     if (key == KEY_PAUSE && held.test(key)) return release(key);
     if (is_modifier(key)) return press(key, -1);
     if (const int c = control_character(k.keysym.scancode)) return press(key, c);
-    // A key that may type: its character comes in the next event, if at all.
+    // Ctrl with a letter types its control character, as on a terminal
+    // (SDL gives it no text); a key that may type otherwise gets its
+    // character from the next event, if at all.
     if (k.keysym.mod & KMOD_CTRL)
-        press(key, 0);
+        press(key, key >= KEY_A && key <= KEY_Z ? 1 + key - KEY_A : 0);
     else
         waiting_press = key;
 }

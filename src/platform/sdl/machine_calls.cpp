@@ -54,7 +54,7 @@ void z312_allegro_exit()
     }
     allegro_exit();
     display_stop();
-    SDL_Quit();
+    if (!display_failed()) SDL_Quit();
 }
 
 int z312_install_timer() { return install_timer(); }

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "platform/backend.h"
 #include "platform/internal/clock/tick_clock.h"
@@ -19,6 +18,7 @@
 #include "platform/sdl/display.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/palette.h"
+#include "platform/sdl/window_frame.h"
 #include "platform/sdl/window_show.h"
 #include "platform/settings/registry.h"
 #include "platform/time/game_pause.h"
@@ -26,10 +26,9 @@
 
 namespace {
 SDL_Window* window = nullptr;
-BITMAP* game_screen = nullptr;         // what the game calls screen, 320x200
-BITMAP* library_screen = nullptr;      // what `screen` was before: the library frees it
-BITMAP* frame = nullptr;               // the window's pixels, at its drawable size
-SDL_Surface* frame_surface = nullptr;  // the same pixels, for SDL's blit
+BITMAP* game_screen = nullptr;     // what the game calls screen, 320x200
+BITMAP* library_screen = nullptr;  // what `screen` was before: the library frees it
+WindowFrame frame;                 // the window's pixels, at its drawable size
 Presenter presenter;
 NoticeCanvas notice_canvas;
 int picture_w = 0, picture_h = 0;
@@ -49,39 +48,31 @@ bool fill_fullscreen()
            choice_index(setting_info(Setting::scaling).choices, "fill");
 }
 
-void free_frame()
-{
-    if (frame_surface) SDL_FreeSurface(frame_surface);
-    if (frame) destroy_bitmap(frame);
-    frame_surface = nullptr;
-    frame = nullptr;
-}
-
 // Lays the picture out in the window's drawable as it is now, at the
 // largest whole scale of its pixels that fits (in fullscreen with fill, as
 // large as fits), starting from black.
 void lay_out()
 {
+    // A window with no surface (a display of 256 colours, whose format SDL
+    // has none for) or a palette of its own shows nothing: the run ends,
+    // saying so.
     SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface) return;
-    const int w = surface->w, h = surface->h;
-    if (!frame || frame->w != w || frame->h != h) {
-        free_frame();
-        frame = create_bitmap_ex(32, w, h);
-        if (!frame) return;
-        const int pitch = h > 1 ? int(frame->line[1] - frame->line[0]) : w * 4;
-        // The pixels as the presenter packs them (makecol32, the library's shifts).
-        frame_surface = SDL_CreateRGBSurfaceFrom(frame->line[0], w, h, 32, pitch,
-                                                 0xFFu << _rgb_r_shift_32, 0xFFu << _rgb_g_shift_32,
-                                                 0xFFu << _rgb_b_shift_32, 0);
+    if (!surface || SDL_ISPIXELFORMAT_INDEXED(surface->format->format)) {
+        static std::string why;
+        if (why.empty())
+            why = std::string("the window can show no picture (SDL: ") +
+                  (surface ? "a display of 256 colours" : SDL_GetError()) + ")";
+        return request_quit_failing(why.c_str());
     }
+    const int w = surface->w, h = surface->h;
+    if (!frame_fit(frame, w, h)) return;
     const PictureLayout layout = fullscreen && filling
                                      ? layout_fill(picture_w, picture_h, aspect, w, h)
                                      : layout_picture(
                                            picture_w, picture_h,
                                            largest_scale(picture_w, picture_h, aspect, w, h),
                                            aspect, w, h);
-    presenter_start(presenter, frame, picture_w, picture_h, layout);
+    presenter_start(presenter, frame.bitmap, picture_w, picture_h, layout);
     presenter_set_palette(presenter, window_palette());
     window_present();
 }
@@ -195,28 +186,11 @@ void follow_display_settings()
 
 void window_present()
 {
-    if (!window || !frame_surface || display_lost()) return;
+    if (!window || !frame.surface || display_lost()) return;
     const RowBand band = present_with_notices(presenter, game_screen, notice_canvas,
                                               window_palette(), current_screen(), monotonic_ns());
     if (band.empty()) return;
-    SDL_Surface* surface = SDL_GetWindowSurface(window);
-    if (!surface) return;
-    if (surface->w != frame->w || surface->h != frame->h) return lay_out();
-    std::vector<SDL_Rect> rects;
-    if (presenter.sent_whole) {
-        rects.push_back({0, 0, frame->w, frame->h});
-    } else {
-        rects.reserve(presenter.changed.size());
-        for (const PictureRect& c : presenter.changed) {
-            const PictureRect t = presenter_target_rect(presenter, c);
-            rects.push_back({t.x, t.y, t.w, t.h});
-        }
-    }
-    for (SDL_Rect r : rects) {
-        SDL_Rect to = r;
-        SDL_BlitSurface(frame_surface, &r, surface, &to);
-    }
-    SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size()));
+    if (!frame_send(frame, window, presenter)) lay_out();  // its size changed meanwhile
 }
 
 void window_restore_screen()
@@ -224,11 +198,11 @@ void window_restore_screen()
     if (!window) return;
     if (library_screen) screen = library_screen;
     library_screen = nullptr;
-    free_frame();
+    frame_free(frame);
     destroy_bitmap(game_screen);
     game_screen = nullptr;
     notice_canvas_free(notice_canvas);
-    if (!display_lost()) SDL_DestroyWindow(window);
+    if (!display_failed()) SDL_DestroyWindow(window);
     window = nullptr;
 }
 
@@ -262,7 +236,7 @@ void window_resize_on_request()
 
 void window_show_palette(const RGB* p)
 {
-    if (frame) presenter_set_palette(presenter, p);
+    if (frame.bitmap) presenter_set_palette(presenter, p);
 }
 
 void window_event(const SDL_WindowEvent& e)
@@ -273,7 +247,7 @@ void window_event(const SDL_WindowEvent& e)
         lay_out();
         break;
     case SDL_WINDOWEVENT_EXPOSED:
-        if (frame) {
+        if (frame.bitmap) {
             presenter.every_row = presenter.whole_window = true;
             window_present();
         }
