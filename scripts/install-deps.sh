@@ -12,6 +12,7 @@ set -euo pipefail
 run_pkgs=(
   build-essential cmake pkg-config
   liballegro4-dev libfreetype-dev libgif-dev libpng-dev libsdl2-dev libxrender-dev libxext-dev
+  libwayland-dev
   libfluidsynth-dev freepats timgm6mb-soundfont fonts-pc abcmidi
 )
 deb_pkgs=(
@@ -19,14 +20,15 @@ deb_pkgs=(
   dpkg-dev
 )
 # The tests play the songs through every synthesiser: the FM soundfont
-# (100 MB) too.
+# (100 MB) too; the desktop's tests run a Wayland compositor (weston) and
+# count the X server's resources of the game (xrestop).
 test_pkgs=(
   "${run_pkgs[@]}"
   opl3-soundfont
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick
-  timidity python3 python3-fonttools valgrind gdb stress-ng
+  timidity python3 python3-fonttools valgrind gdb stress-ng weston xrestop
   desktop-file-utils appstream lintian man-db groff-base dpkg-dev
   qemu-user g++-aarch64-linux-gnu libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
 )

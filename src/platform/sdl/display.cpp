@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <setjmp.h>
 #include <signal.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -52,10 +53,19 @@ int on_io_error(Display*)
     return 0;  // then on_io_exit
 }
 
-// Returning lets the failed call return, instead of Xlib's exit(); the
-// display lock Xlib holds for the handlers is given back, since no one will
-// call X again.
-void on_io_exit(Display* display, void*) { XUnlockDisplay(display); }
+// Where a guarded call (display_guarded) began, while one runs.
+sigjmp_buf guard;
+bool guarding = false;
+
+// Not Xlib's exit(): the display lock Xlib holds for the handlers is given
+// back, since no one will call X again, and a guarded call is left at once
+// (SDL goes on with the replies of a dead connection, and crashes); outside
+// one the failed call returns.
+void on_io_exit(Display* display, void*)
+{
+    XUnlockDisplay(display);
+    if (guarding) siglongjmp(guard, 1);
+}
 
 // An X error: the window destroyed by another client, whose requests then
 // fail. The run ends as a failure, saying so; the first reason stays.
@@ -159,6 +169,26 @@ void display_take_system_event(const SDL_SysWMmsg* m)
     if (m && m->subsystem == SDL_SYSWM_X11 && m->msg.x11.event.type == DestroyNotify &&
         m->msg.x11.event.xdestroywindow.window == x_window)
         lose_window();
+}
+
+bool display_guarded_call(void (*f)(void*), void* arg)
+{
+    if (lost.load()) return false;
+    if (guarding) {  // inside another guarded call, which covers this one
+        f(arg);
+        return true;
+    }
+    struct Guarding {  // ends with f, also when f throws (a quit)
+        Guarding() { guarding = true; }
+        ~Guarding() { guarding = false; }
+    };
+    if (sigsetjmp(guard, 0) != 0) {
+        guarding = false;
+        return false;
+    }
+    Guarding g;
+    f(arg);
+    return true;
 }
 
 bool display_failed() { return lost.load() || failed.load(); }

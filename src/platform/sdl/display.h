@@ -24,6 +24,16 @@ int display_fd();
 bool display_events_queued();
 // True once the X connection was lost: no SDL video call may be made.
 bool display_lost();
+// Runs f, unless the connection is lost; when it is lost during f, f is
+// left at once (SDL would go on with a dead connection's replies and
+// crash). False when f did not run to its end. Every SDL call that talks to
+// the display goes through one.
+bool display_guarded_call(void (*f)(void*), void* arg);
+template <class F>
+bool display_guarded(F f)
+{
+    return display_guarded_call([](void* p) { (*static_cast<F*>(p))(); }, &f);
+}
 // Lost, or an X error came (the window destroyed by another client): the
 // window is left as it is at the end, since SDL's shutdown would give the
 // errors of its requests to Xlib's handler, which exits.

@@ -34,12 +34,13 @@ void take_range(Uint32 first, Uint32 last)
 
 void events_take()
 {
-    if (display_lost()) return;
-    SDL_PumpEvents();
-    // Everything but the pads', which come between these two ranges.
-    take_range(SDL_FIRSTEVENT, SDL_CONTROLLERAXISMOTION - 1);
-    take_range(SDL_CONTROLLERDEVICEREMAPPED + 1, SDL_LASTEVENT);
-    keys_end_of_events();
+    display_guarded([] {
+        SDL_PumpEvents();
+        // Everything but the pads', which come between these two ranges.
+        take_range(SDL_FIRSTEVENT, SDL_CONTROLLERAXISMOTION - 1);
+        take_range(SDL_CONTROLLERDEVICEREMAPPED + 1, SDL_LASTEVENT);
+        keys_end_of_events();
+    });
 }
 
 bool events_sleep_until(int64_t due_ns)

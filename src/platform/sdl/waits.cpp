@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/internal/clock/tick_clock.h"
 #include "platform/replay/replay_session.h"
+#include "platform/sdl/display.h"
 #include "platform/sdl/events.h"
 #include "platform/sdl/window.h"
 #include "platform/time/tick_count.h"
@@ -32,13 +33,13 @@ void backend_wait_begin(int ticks)
     // A frame that ends late runs no sleep before the next begins: its
     // input is taken here all the same.
     events_take();
-    pads_poll();
+    display_guarded(pads_poll);  // it pumps the display's events too
 }
 
 void backend_poll_input()
 {
     replay_poll_controls();  // Space and Esc while a replay plays
-    pads_poll();
+    display_guarded(pads_poll);
 }
 
 void backend_present() { window_present(); }

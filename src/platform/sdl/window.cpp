@@ -160,37 +160,44 @@ bool open_first(int w, int h, bool in_4_3, bool scale_from_settings)
     setting_default_now(Setting::scale, std::to_string(fit));
     library_screen = screen;
     screen = game_screen;
-    SDL_StartTextInput();
-    lay_out();
+    display_guarded([] {
+        SDL_StartTextInput();
+        lay_out();
+    });
     return true;
 }
 
 void follow_display_settings()
 {
-    const bool want_fullscreen = setting_yes(Setting::fullscreen);
-    const bool aspect_changed = setting_yes(Setting::aspect) != aspect;
-    aspect = setting_yes(Setting::aspect);
-    const int want_scale = setting_number(Setting::scale, fitting_scale());
-    const bool scale_changed = want_scale != window_scale;
-    window_scale = want_scale;
-    const bool fill_changed = fill_fullscreen() != filling;
-    filling = fill_fullscreen();
-    if (want_fullscreen != fullscreen)
-        set_fullscreen(want_fullscreen);
-    else if (fullscreen && (aspect_changed || fill_changed))
-        lay_out();
-    else if (!fullscreen && (aspect_changed || scale_changed))
-        set_window_size();
+    display_guarded([] {
+        const bool want_fullscreen = setting_yes(Setting::fullscreen);
+        const bool aspect_changed = setting_yes(Setting::aspect) != aspect;
+        aspect = setting_yes(Setting::aspect);
+        const int want_scale = setting_number(Setting::scale, fitting_scale());
+        const bool scale_changed = want_scale != window_scale;
+        window_scale = want_scale;
+        const bool fill_changed = fill_fullscreen() != filling;
+        filling = fill_fullscreen();
+        if (want_fullscreen != fullscreen)
+            set_fullscreen(want_fullscreen);
+        else if (fullscreen && (aspect_changed || fill_changed))
+            lay_out();
+        else if (!fullscreen && (aspect_changed || scale_changed))
+            set_window_size();
+    });
 }
 }  // namespace
 
 void window_present()
 {
-    if (!window || !frame.surface || display_lost()) return;
-    const RowBand band = present_with_notices(presenter, game_screen, notice_canvas,
-                                              window_palette(), current_screen(), monotonic_ns());
-    if (band.empty()) return;
-    if (!frame_send(frame, window, presenter)) lay_out();  // its size changed meanwhile
+    display_guarded([] {
+        if (!window || !frame.surface || display_lost()) return;
+        const RowBand band = present_with_notices(presenter, game_screen, notice_canvas,
+                                                  window_palette(), current_screen(),
+                                                  monotonic_ns());
+        if (band.empty()) return;
+        if (!frame_send(frame, window, presenter)) lay_out();  // its size changed meanwhile
+    });
 }
 
 void window_restore_screen()
@@ -208,30 +215,34 @@ void window_restore_screen()
 
 void window_toggle_fullscreen_on_request()
 {
-    if (keys_take_fullscreen_presses() % 2 == 0 || !window || display_lost()) return;
-    set_fullscreen(!fullscreen);
-    setting_store(Setting::fullscreen, fullscreen ? "yes" : "no");
+    display_guarded([] {
+        if (keys_take_fullscreen_presses() % 2 == 0 || !window || display_lost()) return;
+        set_fullscreen(!fullscreen);
+        setting_store(Setting::fullscreen, fullscreen ? "yes" : "no");
+    });
 }
 
 void window_resize_on_request()
 {
-    if (!window || display_lost()) return;
-    const int64_t now = monotonic_ns();
-    const auto given = resizes.settled(now);
-    if (!given || fullscreen || *given == window_size) return;
-    // The desktop's size, just out of fullscreen, is the manager's on the
-    // way back to the window's own.
-    int desk_w = 0, desk_h = 0;
-    desktop_size(desk_w, desk_h);
-    if (now - left_fullscreen_ns < kOwnSizeWaitNs && given->w == desk_w && given->h == desk_h)
-        return;
-    const ResizedWindow r = resized_window(picture_w, picture_h, aspect, *given);
-    window_size = r.size;
-    if (!(r.size == *given)) SDL_SetWindowSize(window, r.size.w, r.size.h);
-    lay_out();
-    if (r.scale == window_scale) return;
-    window_scale = r.scale;
-    setting_store(Setting::scale, std::to_string(r.scale));
+    display_guarded([] {
+        if (!window || display_lost()) return;
+        const int64_t now = monotonic_ns();
+        const auto given = resizes.settled(now);
+        if (!given || fullscreen || *given == window_size) return;
+        // The desktop's size, just out of fullscreen, is the manager's on the
+        // way back to the window's own.
+        int desk_w = 0, desk_h = 0;
+        desktop_size(desk_w, desk_h);
+        if (now - left_fullscreen_ns < kOwnSizeWaitNs && given->w == desk_w && given->h == desk_h)
+            return;
+        const ResizedWindow r = resized_window(picture_w, picture_h, aspect, *given);
+        window_size = r.size;
+        if (!(r.size == *given)) SDL_SetWindowSize(window, r.size.w, r.size.h);
+        lay_out();
+        if (r.scale == window_scale) return;
+        window_scale = r.scale;
+        setting_store(Setting::scale, std::to_string(r.scale));
+    });
 }
 
 void window_show_palette(const RGB* p)
@@ -264,7 +275,7 @@ bool window_open_plain(int w, int h) { return open_first(w, h, false, false); }
 int z312_set_gfx_mode(int /*card*/, int w, int h, int, int)
 {
     if (!open_first(w, h, setting_yes(Setting::aspect), true)) return -1;
-    if (setting_yes(Setting::fullscreen)) set_fullscreen(true);
+    if (setting_yes(Setting::fullscreen)) display_guarded([] { set_fullscreen(true); });
     for (Setting s : {Setting::fullscreen, Setting::scale, Setting::aspect, Setting::scaling})
         setting_watch(s, follow_display_settings);
     return 0;

@@ -34,10 +34,10 @@ void window_set_icon(SDL_Window* window)
 void window_show(SDL_Window* window)
 {
     display_watch(window);
-    display_map_window(window, kWindowInstance, kWindowClass);
+    display_guarded([window] { display_map_window(window, kWindowInstance, kWindowClass); });
     const int64_t start = monotonic_ns();
     bool told = false;
-    while (!(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) {
+    while (!(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) && !display_lost()) {
         const int64_t now = monotonic_ns();
         if (!told && now - start >= kShowWarnNs) {
             told = true;
