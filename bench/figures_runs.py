@@ -61,10 +61,16 @@ class Run:
             self.folder = self.folder_ctx.__enter__()
             home = os.path.join(self.dir, "home")
             os.mkdir(home)
+            capture = os.path.join(self.dir, "sound.raw")
             if sound:
-                allegro_config(home, capture=os.path.join(self.dir, "sound.raw"))
+                allegro_config(home, capture=capture)
             else:
                 allegro_config(home, no_device=True)
+            # A build from before the sound went through SDL reads the same
+            # from the library's ALSA options, which a later one ignores.
+            with open(os.path.join(home, ".allegrorc"), "a") as f:
+                f.write("alsa_device = file:FILE=%s,FORMAT=raw\nalsa_fragsize = 441\n" % capture
+                        if sound else "digi_card = ALSA\nalsa_device = nosuchpcm\n")
             env = game_env(self.xs.env, self.folder, HOME=home, ZENTROK_PICTURE_LOG=self.log)
             if shim:
                 env["LD_PRELOAD"] = shim

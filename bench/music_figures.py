@@ -9,7 +9,7 @@ the real program under Xvfb, the three side by side in the same seconds:
              and given another song with F2 now and then, so that all five
              songs have played (and their instruments loaded) before it is
              measured; the three games at once, each on an X server of its
-             own, the sound going to a file through ALSA's file device;
+             own, the sound going to a file through SDL's disk driver;
   memory     the peak resident memory (VmHWM) at the end of that game.
 
   bench/music_figures.py BUILD [--rounds N] [--seconds S]

@@ -9,7 +9,7 @@ build and (with --landed) another one side by side in the same seconds:
              window size, all three at once, each on an X server of its own,
              in the title menu and in a game kept alive with F1, at 1x-8x
              and fullscreen 1920x1080 and 3840x2160, with and without sound
-             (the ALSA file device); the process's wake-ups and memory;
+             (SDL's disk driver, 1024-frame periods); the process's wake-ups and memory;
   pacing     the period of the game's own picture calls in a game (an
              LD_PRELOAD log of XShmPutImage, XPutImage, XRenderComposite);
   latency    key to picture: XTest presses, the server's pixels polled every

@@ -60,7 +60,7 @@ os.environ.setdefault("ZENTROK_BUILD_DIR", os.path.dirname(os.path.abspath(ARGS.
 from game_run import Game  # noqa: E402
 from player import Keys, Pad, Player, on  # noqa: E402
 from scores import ENTRIES, file_bytes, insert, read, table_of, write  # noqa: E402
-from xsession import XSession, allegro_config  # noqa: E402
+from xsession import XSession, allegro_config, sound_env  # noqa: E402
 
 START = table_of(-1)
 
@@ -98,7 +98,8 @@ class Copy:
     def env(self, xs, fifo):
         return dict(xs.env, HOME=self.home, XDG_DATA_HOME=os.path.join(self.home, "data"),
                     XDG_CONFIG_HOME=os.path.join(self.home, "config"),
-                    ZENTROK_DATA=os.environ["ZENTROK_DATA_DIR"], ZENTROK_TEST_PAD_FIFO=fifo)
+                    ZENTROK_DATA=os.environ["ZENTROK_DATA_DIR"], ZENTROK_TEST_PAD_FIFO=fifo,
+                    **sound_env(self.home))
 
     def run(self):
         driver = Driver()

@@ -8,6 +8,7 @@ import time
 
 from game_run import Game
 from player import Player
+from xsession import sound_env
 
 # A few short games, each a list of (keys held, seconds); Esc ends each game.
 GAMES = {
@@ -27,7 +28,7 @@ def replays(home):
 
 
 def run_env(xs, home, **extra):
-    env = dict(xs.env, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"))
+    env = dict(xs.env, HOME=home, XDG_DATA_HOME=os.path.join(home, "data"), **sound_env(home))
     env.update(extra)
     return env
 

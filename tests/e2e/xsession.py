@@ -209,16 +209,36 @@ class XSession:
         subprocess.run(["convert", "xwd:-", path], input=self.root_xwd(), check=True)
 
 
+# The sound device that allegro_config gave each home: SDL's audio driver
+# and its file, handed to the game in its environment (sound_env).
+_HOME_SOUND = {}
+
+
 def allegro_config(home, capture=None, no_device=False):
-    """The player's own Allegro configuration, in a home folder of the
-    test's: the sound captured to a raw file, or no usable sound device."""
+    """The player's sound set-up, in a home folder of the test's: the sound
+    captured to a raw file through SDL's disk driver (the library's mix as
+    it is: unsigned 16-bit stereo at 44100 Hz), or no usable sound device
+    (an SDL audio driver that does not exist). SDL's driver is chosen in the
+    game's environment, which game_env takes from the home (sound_env); the
+    home's ~/.allegrorc holds the library's own [sound] lines, none here.
+
+    The disk driver writes each period and then sleeps for one: it never
+    drops sound, a loaded machine only makes it fall behind the clock."""
     lines = ["[sound]"]
+    sound = {}
     if capture:
-        lines += ["alsa_device = file:FILE=%s,FORMAT=raw" % capture, "alsa_fragsize = 441"]
+        sound = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": capture}
     if no_device:
-        lines += ["digi_card = ALSA", "alsa_device = nosuchpcm"]
+        sound = {"SDL_AUDIODRIVER": "no-such-driver"}
+    _HOME_SOUND[os.path.realpath(home)] = sound
     with open(os.path.join(home, ".allegrorc"), "w") as f:
         f.write("\n".join(lines) + "\n")
+
+
+def sound_env(home):
+    """The environment that plays the game's sound as allegro_config set up
+    for this home (nothing when it was not called for it)."""
+    return dict(_HOME_SOUND.get(os.path.realpath(home), {}))
 
 
 def capture_levels(path, rate=44100, window=0.25):
@@ -266,8 +286,9 @@ def game_env(env, folder, **extra):
     from there, the player's SCORE.DAT kept there, the player's settings
     in a folder beside it (none unless the test writes one)."""
     root = os.path.dirname(folder)
+    sound = sound_env(extra["HOME"]) if "HOME" in extra else {}
     return dict(env, ZENTROK_DATA=folder, XDG_DATA_HOME=root,
-                XDG_CONFIG_HOME=os.path.join(root, "config"), **extra)
+                XDG_CONFIG_HOME=os.path.join(root, "config"), **dict(sound, **extra))
 
 
 def stop(proc, sig=signal.SIGTERM, timeout=10):

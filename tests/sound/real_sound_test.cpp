@@ -1,8 +1,9 @@
 // The game's sound set-up on the real drivers of the game library: samples
 // through its digital driver, songs through its software synthesiser with the
 // patch set default.cfg of the folder the game runs in. The audio goes to a
-// file through the library's own configuration in a home folder of the test,
-// as a player's ~/.allegrorc would send it to a device.
+// file through SDL's disk driver, chosen in the child's environment as a
+// player's SDL_AUDIODRIVER would choose a device; the library's own options
+// are in a home folder of the test, as a player's ~/.allegrorc.
 //
 // Each case runs the set-up in a child process of its own (a fresh library,
 // a fresh configuration), under the X server this program runs in.
@@ -65,9 +66,21 @@ void sleep_until(double t)
     while (now() < t) usleep(1000);
 }
 
+// Whether FluidSynth was made ready (its driver registered with the library).
+bool fluid_registered()
+{
+    const _DRIVER_INFO* d = system_driver->midi_drivers ? system_driver->midi_drivers() : nullptr;
+    for (; d && d->driver; ++d)
+        if (d->id ==
+            AL_ID(kFluidMidiCard[0], kFluidMidiCard[1], kFluidMidiCard[2], kFluidMidiCard[3]))
+            return true;
+    return false;
+}
+
 struct Outcome {
     bool installed = false;
     bool finished = false;
+    bool fluid_loaded = false;  // with no sound card
     std::string config_midi_card, config_patches;
 };
 
@@ -86,6 +99,8 @@ struct RealSound : ::testing::Test {
     fs::path root, home, game, capture;
     std::string alsa_config;  // when set, the sound system's own configuration file
     std::string synth;        // when set, the music_synth of the run
+    // SDL's audio driver (unset when empty) and device (AUDIODEV, when set).
+    std::string audio_driver = "disk", audio_device;
 
     void SetUp() override
     {
@@ -102,19 +117,50 @@ struct RealSound : ::testing::Test {
         write_tone_wav((game / "tone.wav").string(), kToneHz, kSampleLength);
         write_one_note_midi((game / "note.mid").string(), kNoteC5, kSongLength);
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override
+    {
+        if (!HasFailure()) {
+            fs::remove_all(root);
+            return;
+        }
+        keep_capture();
+        std::printf("the captures and the child's log are kept in %s\n", root.c_str());
+    }
+
+    // Before the next case of a table: a failed case's capture is kept
+    // under its own name, the next one starts anew.
+    int captures = 0;
+    void keep_capture()
+    {
+        if (HasFailure() && fs::exists(capture)) {
+            fs::rename(capture, root / ("capture" + std::to_string(captures) + ".raw"));
+            fs::copy_file(root / "child.log", root / ("child" + std::to_string(captures) + ".log"),
+                          fs::copy_options::overwrite_existing);
+        }
+        ++captures;
+        fs::remove(capture);
+    }
 
     // The player's ~/.allegrorc: the given [sound] lines.
     void player_config(const std::string& lines)
     {
         std::ofstream(home / ".allegrorc") << "[sound]\n" << lines;
     }
-    std::string capture_lines() const
+    std::string capture_lines() const { return "sound_freq = 44100\n"; }
+
+    // The sound device of the child's environment.
+    void choose_device() const
     {
-        return "alsa_device = file:FILE=" + capture.string() +
-               ",FORMAT=raw\n"
-               "alsa_fragsize = 441\nalsa_numfrags = 8\nsound_bits = 16\nsound_stereo = 1\n"
-               "sound_freq = 44100\n";
+        if (!alsa_config.empty()) setenv("ALSA_CONFIG_PATH", alsa_config.c_str(), 1);
+        if (audio_driver.empty())
+            unsetenv("SDL_AUDIODRIVER");
+        else
+            setenv("SDL_AUDIODRIVER", audio_driver.c_str(), 1);
+        setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+        if (!audio_device.empty()) setenv("AUDIODEV", audio_device.c_str(), 1);
+        // No sound server of the desktop's either, whatever this machine runs.
+        setenv("PULSE_SERVER", (root / "no-pulse").c_str(), 1);
+        setenv("PIPEWIRE_REMOTE", (root / "no-pipewire").c_str(), 1);
     }
 
     // What the game does at start-up, then a sample and a song at fixed times.
@@ -125,12 +171,16 @@ struct RealSound : ::testing::Test {
         if (chdir(game.c_str()) != 0) _exit(2);
         setenv("HOME", home.c_str(), 1);
         unsetenv("ALLEGRO");
-        if (!alsa_config.empty()) setenv("ALSA_CONFIG_PATH", alsa_config.c_str(), 1);
+        choose_device();
         if (!synth.empty()) settings_override(Setting::music_synth, synth);
         allegro_init();
         install_timer();
         if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0) {
-            report << "failed\n";
+            report << "failed\n"
+                   << allegro_error << " (midi_card "
+                   << get_config_string("sound", "midi_card", "-") << ", patches "
+                   << get_config_string("sound", "patches", "-") << ")\n"
+                   << (fluid_registered() ? "FluidSynth" : "no FluidSynth") << "\n";
             report.close();
             _exit(0);
         }
@@ -168,6 +218,7 @@ struct RealSound : ::testing::Test {
         if (chdir(data.c_str()) != 0) _exit(2);
         setenv("HOME", home.c_str(), 1);
         unsetenv("ALLEGRO");
+        choose_device();
         std::string console;
         console_capture(&console);
         allegro_init();
@@ -193,6 +244,7 @@ struct RealSound : ::testing::Test {
 
     Outcome run(void (RealSound::*body)() const = &RealSound::child) const
     {
+        std::fflush(stdout);  // the child would print it again
         pid_t pid = fork();
         if (pid == 0) (this->*body)();
         int status = 0;
@@ -214,6 +266,12 @@ struct RealSound : ::testing::Test {
         std::string line;
         std::getline(in, line);
         o.installed = line == "installed";
+        if (line == "failed" && std::getline(in, line)) {
+            std::printf("install_sound failed: %s\n", line.c_str());
+            std::getline(in, line);
+            o.fluid_loaded = line == "FluidSynth";
+            return o;
+        }
         std::getline(in, o.config_midi_card);
         std::getline(in, o.config_patches);
         std::getline(in, line);
@@ -276,7 +334,7 @@ TEST_F(RealSound, SamplesAndSongsPlayWithoutAnyConfigurationOfTheirOwn)
     for (const std::string& s : {std::string(), music_synth_name(MusicSynth::digmid)}) {
         SCOPED_TRACE("music_synth " + s);
         synth = s;
-        fs::remove(capture);
+        keep_capture();
         player_config(capture_lines());
         Outcome o = run();
         ASSERT_TRUE(o.installed) << log();
@@ -289,19 +347,43 @@ TEST_F(RealSound, SamplesAndSongsPlayWithoutAnyConfigurationOfTheirOwn)
 
 TEST_F(RealSound, NoDeviceMeansNoSoundCard)
 {
-    player_config("digi_card = ALSA\nalsa_device = nosuchpcm\n");
-    Outcome o = run();
-    EXPECT_FALSE(o.installed);
+    // SDL chooses the device; the library's card and device lines play no
+    // part (the last case plays, through SDL's disk driver).
+    struct Case {
+        const char *driver, *device, *library_lines;
+        bool installed;
+    } cases[] = {
+        {"no-such-driver", "", "", false},
+        {"alsa", "nosuchpcm", "", false},
+        {"disk", "", "digi_card = ALSA\nalsa_device = nosuchpcm\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.driver) + " " + c.device + " " + c.library_lines);
+        audio_driver = c.driver;
+        audio_device = c.device;
+        keep_capture();
+        player_config(capture_lines() + c.library_lines);
+        Outcome o = run();
+        EXPECT_EQ(o.installed, c.installed) << log();
+        if (c.installed)
+            expect_sample_then(Capture::read(capture.string()), true);
+        else
+            EXPECT_FALSE(o.fluid_loaded) << "no sound card, no soundfont loaded";
+    }
 }
 
 TEST_F(RealSound, NoDeviceAtAllMeansNoSoundCard)
 {
-    // A sound system that knows no device, and no OSS device beside it: the
-    // library's detection finds nothing, with our patch set or without one.
+    // SDL left to choose, a sound system that knows no device, no sound
+    // server and no OSS device beside them: SDL finds nothing, with our
+    // patch set or without one.
     if (fs::exists("/dev/dsp")) GTEST_SKIP() << "this machine has an OSS device";
+    audio_driver = "";
     std::ofstream(root / "asound.conf") << "# no devices\n";
     alsa_config = (root / "asound.conf").string();
-    EXPECT_FALSE(run().installed) << "with the patch set";
+    const Outcome o = run();
+    EXPECT_FALSE(o.installed) << "with the patch set";
+    EXPECT_FALSE(o.fluid_loaded) << "no sound card, no soundfont loaded";
     fs::remove(game / "default.cfg");
     EXPECT_FALSE(run().installed) << "without a patch set";
 }
@@ -316,7 +398,7 @@ TEST_F(RealSound, ThePlayersOwnOptionsWin)
     expect_sample_then(Capture::read(capture.string()), false);
 
     // The player's patch set, which has no instrument for program 1.
-    fs::remove(capture);
+    keep_capture();
     std::ofstream(home / "mine.cfg") << "2 " << kPiano << "\n";
     player_config(capture_lines() + "patches = " + (home / "mine.cfg").string() + "\n");
     o = run();

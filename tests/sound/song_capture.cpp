@@ -1,16 +1,15 @@
 #include "song_capture.h"
 
-#include <cmath>
-#include <algorithm>
-#include <fstream>
+#include <stdlib.h>
 
+#include <cmath>
+#include <fstream>
 
 namespace fs = std::filesystem;
 
 namespace song_capture {
 namespace {
 constexpr int kCaptureRate = 44100;
-constexpr double kClockWindow = 0.05;  // seconds: five of the sound driver's writes
 }  // namespace
 
 fs::path capture_file(const fs::path& folder) { return folder / "capture.raw"; }
@@ -21,11 +20,14 @@ fs::path make_folder(const fs::path& root, const std::string& name, const fs::pa
     fs::create_directories(f / "home");
     fs::copy_file(fs::path(ZENTROK_DATA_DIR) / "ZENTROK.DAT", f / "ZENTROK.DAT");
     fs::copy_file(patch_set, f / "default.cfg");
-    std::ofstream(f / "home" / ".allegrorc")
-        << "[sound]\nalsa_device = file:FILE=" << capture_file(f).string()
-        << ",FORMAT=raw\nalsa_fragsize = 441\nsound_bits = 16\nsound_stereo = 1\n"
-        << "sound_freq = 44100\n";
+    std::ofstream(f / "home" / ".allegrorc") << "[sound]\nsound_freq = " << kCaptureRate << "\n";
     return f;
+}
+
+void capture_sound_here(const fs::path& folder)
+{
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", capture_file(folder).c_str(), 1);
 }
 
 Report read_report(const fs::path& folder)
@@ -51,11 +53,25 @@ Report read_report(const fs::path& folder)
 namespace song_capture {
 double Report::written(double t) const
 {
-    // The file grows a sound driver's fragment at a time: just after each
-    // write it holds what was mixed by then.
-    double ahead = -1e9;
-    for (const ClockMark& m : clock)
-        if (std::fabs(m.song - t) <= kClockWindow) ahead = std::max(ahead, m.capture - m.song);
-    return ahead > -1e8 ? t + ahead : t;
+    // SDL's disk driver writes each period right after mixing it, through
+    // the C library's 4 KiB buffer: a period of 4 KiB waits there for the
+    // next one, and the file grows by two at once. What the player sends
+    // at t starts in the first period mixed after t: of a growth of n
+    // periods seen at g, the last was mixed just before g, each one before
+    // it a period earlier (the driver sleeps a period between mixes).
+    double period = 0;  // the smallest growth
+    for (size_t i = 1; i < clock.size(); ++i) {
+        const double grown = clock[i].capture - clock[i - 1].capture;
+        if (grown > 0 && (period == 0 || grown < period)) period = grown;
+    }
+    for (size_t i = 1; i < clock.size(); ++i) {
+        const double before = clock[i - 1].capture, after = clock[i].capture;
+        if (after == before || clock[i].song <= t) continue;
+        const double periods = std::round((after - before) / period);
+        for (double j = 0; j < periods; ++j)
+            if (clock[i].song - (periods - 1 - j) * period > t) return before + j * period;
+        return after;
+    }
+    return clock.empty() ? 0 : clock.back().capture;
 }
 }  // namespace song_capture

@@ -1,9 +1,9 @@
 // The folder of one song captured through the real sound drivers by the
 // program song_capture (song_capture_main.cpp), and what it reports.
 //
-// The library's configuration in the folder's home sends the sound to
-// capture.raw through ALSA's file device, as a player's ~/.allegrorc would
-// send it to a sound card.
+// The sound goes to capture.raw through SDL's disk driver, chosen in the
+// child's environment as a player's SDL_AUDIODRIVER would choose a sound
+// card; the library's configuration in the folder's home gives the rate.
 #pragma once
 
 #include <filesystem>
@@ -36,12 +36,17 @@ struct Report {
     std::vector<std::string> problems;  // the FluidSynth driver's
     std::vector<ClockMark> clock;       // in time order
     std::vector<SentNote> notes;        // in the order the player sent them
-    // Where in the capture (seconds) the sound of time t of the song was
-    // being written.
+    // Where in the capture (seconds) the sound of time t of the song
+    // starts: the start of the first of the sound driver's periods mixed
+    // after t.
     double written(double t) const;
 };
 Report read_report(const std::filesystem::path& folder);
 
 std::filesystem::path capture_file(const std::filesystem::path& folder);
+
+// Sends this process's sound to the folder's capture file: call before the
+// sound is installed.
+void capture_sound_here(const std::filesystem::path& folder);
 
 }  // namespace song_capture

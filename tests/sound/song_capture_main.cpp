@@ -53,6 +53,7 @@ int play(const fs::path& folder, const std::string& song, const std::string& syn
     if (chdir(folder.c_str()) != 0) return 2;
     setenv("HOME", (folder / "home").c_str(), 1);
     unsetenv("ALLEGRO");
+    song_capture::capture_sound_here(folder);
     settings_override(Setting::music_synth, synth);
     allegro_init();
     install_timer();
@@ -78,7 +79,7 @@ int play(const fs::path& folder, const std::string& song, const std::string& syn
         started = started || midi_pos >= 0;
         clock << now() - start << " " << fs::file_size(song_capture::capture_file(folder)) / 4
               << "\n";
-        usleep(2000);
+        usleep(500);  // a small part of the driver's 23 ms period
     }
     const bool finished = started && now() < give_up;
     const double tail = now() + kTailSeconds;

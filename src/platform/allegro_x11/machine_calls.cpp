@@ -1,6 +1,6 @@
 // The real backend's calls that reach the machine, apart from the window:
-// the game library's X11 system, its keyboard and sound, and the frame timer
-// on CLOCK_MONOTONIC.
+// the game library's X11 system, its keyboard, the sound (through SDL's
+// audio, sdl_sound.h), and the frame timer on CLOCK_MONOTONIC.
 #define ALLEGRO312_KEEP_41_NAMES
 #include "platform/allegro312.h"
 
@@ -27,6 +27,7 @@
 #include "platform/internal/sound/sound_defaults.h"
 #include "platform/internal/sound/volume_settings.h"
 #include "platform/replay/replay_session.h"
+#include "platform/sdl_sound/sdl_sound.h"
 #include "platform/time/quit_request.h"
 
 const char* const kBackendName = "allegro-x11";
@@ -107,14 +108,13 @@ void tick_clock_hold(bool held)
 
 void wake_waiting_loop() { wake_sleeper(); }
 
-int z312_install_sound(int digi, int midi, const char* cfg_path)
+namespace {
+// The sound system's own libraries complain about a missing device on
+// stderr, which would land in the middle of the loading log on the console;
+// the game says it in its own words.
+template <typename F>
+auto without_stderr(F&& f)
 {
-    // With a MIDI driver named, install_sound fails when no sound device
-    // opens, as the game expects of a machine without a sound card.
-    apply_sound_defaults(player_chooses_midi_card() ? kLibrarySynthesiserCard : music_midi_card());
-    // The sound system's own library complains about a missing device on
-    // stderr, which would land in the middle of the loading log on the
-    // console; the game says it in its own words.
     std::fflush(stderr);
     int saved_stderr = dup(STDERR_FILENO);
     int null = open("/dev/null", O_WRONLY);
@@ -122,16 +122,34 @@ int z312_install_sound(int digi, int midi, const char* cfg_path)
         dup2(null, STDERR_FILENO);
         close(null);
     }
-    int r = install_sound(digi, midi, cfg_path);
-    x11_timers_changed();
+    auto r = f();
+    std::fflush(stderr);
     if (saved_stderr >= 0) {
         dup2(saved_stderr, STDERR_FILENO);
         close(saved_stderr);
     }
+    return r;
+}
+}  // namespace
+
+int z312_install_sound(int digi, int midi, const char* cfg_path)
+{
+    // All sound goes through SDL's audio; the library's timer thread keeps
+    // the songs' time.
+    sdl_sound_register(false);
+    if (digi == DIGI_AUTODETECT) digi = kSdlDigiCard;
+    // No device, no sound card: nothing is loaded that only sound needs
+    // (FluidSynth and its soundfont).
+    if (digi == kSdlDigiCard && !without_stderr(sdl_sound_open)) return -1;
+    // With a MIDI driver named, install_sound fails when no sound device
+    // opens, as the game expects of a machine without a sound card.
+    apply_sound_defaults(player_chooses_midi_card() ? kLibrarySynthesiserCard : music_midi_card());
+    int r = without_stderr([&] { return install_sound(digi, midi, cfg_path); });
+    x11_timers_changed();
     if (r != 0) fluid_midi_close();  // no music without a sound card
     // Without a patch set the library settles for a silent digital driver
     // instead; that is no sound card all the same.
-    if (r == 0 && digi == DIGI_AUTODETECT && digi_card == DIGI_NONE) {
+    if (r == 0 && digi_card == DIGI_NONE) {
         remove_sound();
         return -1;
     }
@@ -141,8 +159,11 @@ int z312_install_sound(int digi, int midi, const char* cfg_path)
 
 int z312_load_midi_patches() { return load_midi_patches(); }
 
+// The library guarded these with DISABLE(); the sound's callback now runs
+// in SDL's audio thread, which the lock holds off.
 int z312_play_sample(const SAMPLE* spl, int vol, int pan, int freq, int loop)
 {
+    SoundLock held;
     return play_sample(spl, vol, pan, freq, loop);
 }
 
@@ -150,26 +171,39 @@ int z312_play_sample(const SAMPLE* spl, int vol, int pan, int freq, int loop)
 // changes or removes it, and the timer thread looks again.
 int z312_play_midi(MIDI* midi, int loop)
 {
-    fluid_midi_prepare(midi);
-    int r = play_midi(midi, loop);
+    fluid_midi_prepare(midi);  // slow: outside the lock
+    int r;
+    {
+        SoundLock held;
+        r = play_midi(midi, loop);
+    }
     x11_timers_changed();
     return r;
 }
 
 void z312_stop_midi()
 {
-    stop_midi();
+    {
+        SoundLock held;
+        stop_midi();
+    }
     x11_timers_changed();
 }
 
 void z312_midi_pause()
 {
-    midi_pause();
+    {
+        SoundLock held;
+        midi_pause();
+    }
     x11_timers_changed();
 }
 
 void z312_midi_resume()
 {
-    midi_resume();
+    {
+        SoundLock held;
+        midi_resume();
+    }
     x11_timers_changed();
 }

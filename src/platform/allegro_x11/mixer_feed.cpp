@@ -3,7 +3,6 @@
 
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
-#include <allegro/platform/aintunix.h>
 
 #include <algorithm>
 #include <atomic>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/internal/sound/voice_ring.h"
+#include "platform/sdl_sound/sdl_sound.h"
 
 namespace {
 // The mixer gives each voice a sixteenth of its range (it makes room for
@@ -21,14 +21,14 @@ constexpr int kRingFrames = 8192;
 
 SAMPLE* ring_sample = nullptr;
 int first_voice = -1, voices_in_step = 0;
-bool voices_started = false;  // by the background thread
+bool voices_started = false;  // by the audio thread
 VoiceRing ring;
 std::vector<float> rendered;  // a span of the render's output
 RenderStereo render = nullptr;
 std::atomic<bool> feeding{false};
 
-// The voices start together in the background thread, where the sound
-// driver mixes, so that no mix comes between them and they stay in step.
+// The voices start together in the audio thread, where the sound driver
+// mixes, so that no mix comes between them and they stay in step.
 void start_voices()
 {
     for (int v = first_voice; v < first_voice + voices_in_step; ++v) {
@@ -41,10 +41,9 @@ void start_voices()
     voices_started = true;
 }
 
-// The background thread's callback. Registered after the sound driver's,
-// it runs before it (x11_background_thread.cpp): it renders the frames that
-// the driver's mix of this very pass reads.
-void feed(int)
+// Run by the sound driver just before each mix (sdl_sound.h): it renders
+// the frames that this very mix reads.
+void feed()
 {
     if (!feeding.load(std::memory_order_acquire)) return;
     if (!voices_started) start_voices();
@@ -86,7 +85,7 @@ bool mixer_feed_start(int rate, RenderStereo renderer)
     voices_started = false;
     render = renderer;
     feeding.store(true, std::memory_order_release);
-    _unix_bg_man->register_func(feed);
+    sdl_sound_before_mix(feed);
     return true;
 }
 
@@ -94,7 +93,7 @@ void mixer_feed_stop()
 {
     if (!ring_sample) return;
     feeding.store(false);
-    _unix_bg_man->unregister_func(feed);  // waits for a pass in progress
-    destroy_sample(ring_sample);          // frees the voices that play it
+    sdl_sound_before_mix(nullptr);  // waits for a mix in progress
+    destroy_sample(ring_sample);    // frees the voices that play it
     ring_sample = nullptr;
 }

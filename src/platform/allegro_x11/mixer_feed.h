@@ -1,12 +1,12 @@
 // Sound that a synthesiser renders, mixed into the game library's digital
 // output with the samples, at the library's volumes: a looping sample on the
 // voices the library sets aside for its MIDI driver, written just ahead of
-// where the mixer reads it (voice_ring.h) by the library's background thread
-// just before the sound driver's own callback mixes.
+// where the mixer reads it (voice_ring.h), in the sound driver's audio
+// thread just before each mix (sdl_sound.h).
 #pragma once
 
 // Renders `frames` stereo frames, interleaved, from -1 to 1. Called in the
-// library's background thread.
+// audio thread.
 using RenderStereo = void (*)(float* out, int frames);
 
 // Starts the feeding at `rate` frames a second. Call after install_sound

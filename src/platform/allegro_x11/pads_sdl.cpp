@@ -113,6 +113,6 @@ void pads_stop()
     test_pad_stop();
     for (auto& [id, c] : open_pads) SDL_GameControllerClose(c);
     open_pads.clear();
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);  // the sound's audio may still play
     started = false;
 }
