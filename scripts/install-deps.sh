@@ -18,6 +18,7 @@ build_pkgs=(
   cmake pkg-config
   liballegro4-dev libfreetype-dev libgif-dev libpng-dev libsdl2-dev libxrender-dev libxext-dev
   libfluidsynth-dev freepats fonts-pc abcmidi
+  libwayland-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
 )
 run_pkgs=(
@@ -31,13 +32,15 @@ deb_pkgs=(
 # The tests play the songs through every synthesiser and every soundfont
 # it may meet: the FM one (130 MB) and the fuller General MIDI one (145 MB)
 # too.
+# The desktop's tests run a Wayland compositor (weston) and count the X
+# server's resources of the game (xrestop).
 test_pkgs=(
   "${run_pkgs[@]}"
   opl3-soundfont fluid-soundfont-gm
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth xdotool wmctrl openbox x11-apps x11-utils imagemagick libxdamage-dev
-  timidity python3 python3-fonttools valgrind gdb stress-ng
+  timidity python3 python3-fonttools valgrind gdb stress-ng weston xrestop
   desktop-file-utils appstream lintian man-db groff-base dpkg-dev debhelper gtk-update-icon-cache git
   qemu-user g++-aarch64-linux-gnu libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
 )

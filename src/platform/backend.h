@@ -2,14 +2,16 @@
 // calls of machine.h, which the game's 3.12 names reach, and the hooks the
 // platform layer's clock, pause and waits call.
 //
-// Two backends implement every call of both headers, and a program links
+// Three backends implement every call of both headers, and a program links
 // exactly one:
-//  - allegro_x11/, the real one: Allegro 4.4's X11 system, a window scaled
-//    to the desktop, real time, real sound, SDL's pads;
+//  - allegro_x11/, a real one: Allegro 4.4's X11 system, a window scaled
+//    to the desktop, real time, SDL's sound and pads;
+//  - sdl/, a real one on SDL2 alone (window, keys, sound, pads), the
+//    library under SYSTEM_NONE; the build's ZENTROK_BACKEND chooses;
 //  - tests/harness/backend_harness.cpp, the test one: no system driver, time
 //    that advances only when a waiting loop asks, keys from the test.
-// Both are object libraries linked whole into their programs, and each
-// defines kBackendName, so a program that links both fails to link with a
+// All are object libraries linked whole into their programs, and each
+// defines kBackendName, so a program that links two fails to link with a
 // duplicate symbol instead of silently taking one.
 //
 // Game code never includes this header: it calls the 3.12 names of

@@ -44,19 +44,30 @@ def shown_share(picture):
 
 def clear_and_expose(xs, window):
     """What uncovering a window does to it: the game's drawing window (the
-    named window's child) cleared to its background, and an exposure of all
-    of it sent to the program, as another client can do (XClearArea)."""
+    named window's child where it has one, else the named window itself)
+    painted black, and an exposure of all of it sent to the program, as
+    another client can do (XFillRectangle, then XClearArea)."""
     tree = xs.run(["xwininfo", "-children", "-id", str(window)]).stdout
-    child = int(tree.split("child:", 1)[1].split()[0], 16)
+    drawing = int(tree.split("child:", 1)[1].split()[0], 16) if "child:" in tree else int(window)
     x11 = ctypes.CDLL("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XCreateGC.restype = ctypes.c_void_p
+    x11.XCreateGC.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_void_p]
+    x11.XSetForeground.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_ulong]
+    x11.XFillRectangle.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p] + \
+        [ctypes.c_int] * 2 + [ctypes.c_uint] * 2
+    x11.XFreeGC.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
     x11.XClearArea.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
         [ctypes.c_uint] * 2 + [ctypes.c_int]
     x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
     d = x11.XOpenDisplay(xs.display.encode())
-    x11.XClearArea(d, child, 0, 0, 0, 0, 1)
+    gc = x11.XCreateGC(d, drawing, 0, None)
+    x11.XSetForeground(d, gc, 0)
+    x11.XFillRectangle(d, drawing, gc, 0, 0, 4000, 4000)
+    x11.XFreeGC(d, gc)
+    x11.XClearArea(d, drawing, 0, 0, 0, 0, 1)
     x11.XSync(d, 0)
     x11.XCloseDisplay(d)
 

@@ -87,8 +87,13 @@ void pads_poll()
     if (now - last_poll_ns < kPadPollNs) return;
     last_poll_ns = now;
     test_pad_poll();
+    // Only the pads' events: a window's stay in the queue for its own reader.
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION,
+                          SDL_CONTROLLERDEVICEREMAPPED) > 0)
+        handle(e);
+    SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_JOYBATTERYUPDATED);  // the same, as joysticks
 }
 
 bool pads_want_looks() { return started && (!open_pads.empty() || test_pad_on); }

@@ -1,0 +1,58 @@
+// The SDL backend's waits: each sleeps once to the absolute time its
+// threshold falls due, and wakes early only for a key, a window event or a
+// request to quit; while a pad is plugged in it also looks at the pads every
+// kPadPollNs. SDL's own waits are whole milliseconds and poll every 1 ms
+// once a pad is open: the sleep is ours (deadline_sleep.h), on the display's
+// connection, and SDL only reads what came (events.h).
+#define ALLEGRO312_KEEP_41_NAMES
+#include "platform/allegro312.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/allegro_x11/pads_sdl.h"
+#include "platform/backend.h"
+#include "platform/internal/clock/tick_clock.h"
+#include "platform/replay/replay_session.h"
+#include "platform/sdl/display.h"
+#include "platform/sdl/events.h"
+#include "platform/sdl/window.h"
+#include "platform/time/tick_count.h"
+#include "rules/timing.h"
+
+namespace {
+int pending_threshold = 0;  // the threshold of the tick wait in progress
+// A key wait (readkey) and a held timer have no deadline of their own: keys
+// wake them. They still look again this often.
+constexpr int64_t kKeyWaitLookNs = 100 * 1000 * 1000;
+}  // namespace
+
+void backend_wait_begin(int ticks)
+{
+    pending_threshold = ticks;
+    // A frame that ends late runs no sleep before the next begins: its
+    // input is taken here all the same.
+    events_take();
+    display_guarded(pads_poll);  // it pumps the display's events too
+}
+
+void backend_poll_input()
+{
+    replay_poll_controls();  // Space and Esc while a replay plays
+    display_guarded(pads_poll);
+}
+
+void backend_present() { window_present(); }
+
+void backend_sleep()
+{
+    window_toggle_fullscreen_on_request();
+    window_resize_on_request();
+    window_present();  // text drawn straight onto screen before a key wait shows now
+    int64_t now = monotonic_ns();
+    int64_t due = now + kKeyWaitLookNs;
+    if (tick_count_read() < pending_threshold && !tick_clock_held())
+        due = tick_clock_due_ns(tick_count_due(pending_threshold));
+    if (pads_want_looks()) due = std::min(due, now + kPadPollNs);
+    events_sleep_until(due);
+}
