@@ -23,7 +23,9 @@ int number_now(const SettingInfo& row)
         const long n = std::strtol(worked_out->c_str(), &end, 10);
         if (end != worked_out->c_str() && *end == 0) fallback = int(n);
     }
-    return setting_int(row.name, fallback, row.lo, row.hi);
+    // Not above what this run takes: a window larger than the desktop opens
+    // at the largest that fits.
+    return std::min(setting_int(row.name, fallback, row.lo, row.hi), setting_highest_now(row));
 }
 
 // Stores the value, applies it, and says what came of it.
@@ -96,7 +98,7 @@ OptionStatus option_step(const SettingInfo& row, int direction)
     case SettingKind::number: {
         const int step = std::max(1, (row.hi - row.lo + 1) / kNumberSteps);
         const int now = number_now(row);
-        const int next = std::clamp(now + direction * step, row.lo, row.hi);
+        const int next = std::clamp(now + direction * step, row.lo, setting_highest_now(row));
         if (next == now) return "";
         return keep(row, std::to_string(next));
     }

@@ -35,7 +35,8 @@ std::string option_value(const SettingInfo& row);
 using OptionStatus = std::string;
 
 // Left (-1) or Right (+1): a yes/no setting turns over, a number moves by a
-// sixteenth of its range (at least 1) and stops at its ends, a choice goes
+// sixteenth of its range (at least 1) and stops at its ends (the top one
+// the highest this run takes, setting_highest_now), a choice goes
 // to the next one round, a key setting is left as it is (it takes a key).
 OptionStatus option_step(const SettingInfo& row, int direction);
 // Whether Enter asks for a key (a key setting) rather than stepping on.

@@ -144,7 +144,7 @@ bool setting_store(Setting s, const std::string& value);
 void settings_override(Setting s, const std::string& value);
 
 // What a setting takes and its default, as the player writes them in the
-// file ("yes / no", "1 to 8", "a key name"; "no", "space"), for the docs
+// file ("yes / no", "1 to 21", "a key name"; "no", "space"), for the docs
 // and the options screen.
 std::string setting_values_text(const SettingInfo& s);
 std::string setting_default_text(const SettingInfo& s);
@@ -172,3 +172,10 @@ void setting_changed(const std::string& name);
 // out, so that the options screen can show it; none before it is told.
 void setting_default_now(Setting s, const std::string& value);
 std::optional<std::string> setting_default_now(const std::string& name);
+
+// The highest value a number setting takes in this run, below its range's
+// top (scale: the largest window the desktop takes), told by the subsystem
+// that knows it; the options screen steps no higher. The range's top before
+// it is told.
+void setting_highest_now(Setting s, int highest);
+int setting_highest_now(const SettingInfo& row);
