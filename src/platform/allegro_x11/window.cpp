@@ -135,16 +135,14 @@ bool open_screen(int width, int height, int scale, bool fill = false)
     return true;
 }
 
-// The largest window scale the desktop takes, the scale setting's default
-// and its highest value (the options screen offers no larger).
+// The largest window scale the desktop takes (told to the scale setting).
 int fitting_scale()
 {
     return tell_window_scales(picture_w, picture_h, aspect, backend_desktop_area());
 }
 
-// The window at its own scale, as large as the picture, and never larger
-// than the desktop takes (a scale asked before the aspect or the desktop
-// changed, or in full screen).
+// The window at its own scale, as large as the picture, never larger than
+// the desktop takes (a scale asked in full screen, or for the other aspect).
 bool open_window()
 {
     window_scale = opening_scale(window_scale, fitting_scale());
