@@ -28,16 +28,23 @@ int number_now(const SettingInfo& row)
     return std::min(setting_int(row.name, fallback, row.lo, row.hi), setting_highest_now(row));
 }
 
+// A number of a percent row as the percentage of its range it is.
+int percent_of(const SettingInfo& row, int n)
+{
+    const int range = std::max(1, row.hi - row.lo);
+    return ((n - row.lo) * 100 + range / 2) / range;
+}
+
 // Stores the value, applies it, and says what came of it.
 OptionStatus keep(const SettingInfo& row, const std::string& value)
 {
     const size_t reports = notices().size();
     const bool saved = setting_store(row.name, value);
     if (!row.needs_restart) setting_changed(row.name);
-    if (!saved && notices().size() > reports) return notices().back();
-    if (!saved) return "Not saved: there is no settings file";
-    if (row.needs_restart) return option_label(row) + ": from the next start";
-    return "";
+    if (!saved && notices().size() > reports) return {notices().back(), true};
+    if (!saved) return {"Not saved: there is no settings file", true};
+    if (row.needs_restart) return {option_label(row) + ": from the next start"};
+    return {};
 }
 }  // namespace
 
@@ -56,6 +63,7 @@ std::string option_value(const SettingInfo& row)
     case SettingKind::yes_no: return setting_bool(row.name, row.default_value != 0) ? "yes" : "no";
     case SettingKind::number:
         if (!given && !setting_default_now(row.name) && row.default_text) return row.default_text;
+        if (row.percent) return std::to_string(percent_of(row, number_now(row))) + "%";
         return std::to_string(number_now(row));
     case SettingKind::key:
         if (given && key_from_name(*given)) return key_name(*key_from_name(*given));
@@ -88,6 +96,9 @@ std::vector<OptionLine> option_lines(const SettingInfo* rows, size_t count)
             lines.push_back({OptionLine::Kind::pad, "Pad", pad.empty() ? "none" : pad, nullptr});
         }
     }
+    if (!notices().empty()) lines.push_back({OptionLine::Kind::heading, "Problems", "", nullptr});
+    for (size_t i = 0; i < notices().size(); ++i)
+        lines.push_back({OptionLine::Kind::notice, notices()[i], "", nullptr, i});
     return lines;
 }
 
@@ -96,13 +107,20 @@ OptionStatus option_step(const SettingInfo& row, int direction)
     switch (row.kind) {
     case SettingKind::yes_no: return keep(row, option_value(row) == "yes" ? "no" : "yes");
     case SettingKind::number: {
+        if (row.percent) {  // to the next tenth
+            const int now = percent_of(row, number_now(row));
+            const int tenth = direction > 0 ? now / 10 + 1 : (now + 9) / 10 - 1;
+            const int next = std::clamp(tenth * 10, 0, 100);
+            if (next == now) return {};
+            return keep(row, std::to_string(row.lo + (next * (row.hi - row.lo) + 50) / 100));
+        }
         const int step = std::max(1, (row.hi - row.lo + 1) / kNumberSteps);
         const int now = number_now(row);
         const int next = std::clamp(now + direction * step, row.lo, setting_highest_now(row));
-        if (next == now) return "";
+        if (next == now) return {};
         return keep(row, std::to_string(next));
     }
-    case SettingKind::key: return "";
+    case SettingKind::key: return {};
     case SettingKind::choice: break;
     }
     const std::vector<std::string> all = choices_of(row.choices);
@@ -116,8 +134,8 @@ bool option_takes_key(const SettingInfo& row) { return row.kind == SettingKind::
 OptionStatus option_bind_key(const SettingInfo& row, int scancode)
 {
     const std::string name = key_name(scancode);
-    if (name.empty()) return "That key has no name: choose another";
+    if (name.empty()) return {"That key has no name: choose another", true};
     if (std::find(kReservedKeys.begin(), kReservedKeys.end(), scancode) != kReservedKeys.end())
-        return "That key has its own use in a game: choose another";
+        return {"That key has its own use in a game: choose another", true};
     return keep(row, name);
 }

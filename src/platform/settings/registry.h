@@ -50,6 +50,7 @@ struct SettingInfo {
     const char* default_text = nullptr;  // a default worked out when read: how
     bool needs_restart = true;           // read at start-up only
     const char* help = "";
+    bool percent = false;  // a number the options screen shows as a percentage of hi
 };
 
 // The rows, one kind each.
@@ -65,6 +66,14 @@ constexpr SettingInfo number_setting(Setting id, const char* name, SettingGroup 
 {
     return {id, name,    SettingKind::number, group,         value, lo,
             hi, nullptr, default_text,        needs_restart, help};
+}
+// A loudness, 0 to 255 in the file, a percentage on the options screen.
+constexpr SettingInfo volume_setting(Setting id, const char* name, int value, const char* help)
+{
+    SettingInfo row = number_setting(id, name, SettingGroup::sound, value, 0, 255, nullptr, help,
+                                     false);
+    row.percent = true;
+    return row;
 }
 constexpr SettingInfo key_setting(Setting id, const char* name, int game_key, const char* help,
                                   bool needs_restart = true)
@@ -101,10 +110,10 @@ inline constexpr std::array<SettingInfo, 13> kSettings = {{
     choice_setting(Setting::music_synth, "music_synth", SettingGroup::sound, "gm|fm|digmid", 0,
                    "what plays the music: General MIDI, an FM card, or the library's synthesiser",
                    kRestart, "gm when its soundfont is installed, else digmid"),
-    number_setting(Setting::sound_volume, "sound_volume", SettingGroup::sound, kGameSoundVolume, 0,
-                   255, nullptr, "loudness of the sound effects", !kRestart),
-    number_setting(Setting::music_volume, "music_volume", SettingGroup::sound, kGameMusicVolume, 0,
-                   255, nullptr, "loudness of the music", !kRestart),
+    volume_setting(Setting::sound_volume, "sound_volume", kGameSoundVolume,
+                   "loudness of the sound effects"),
+    volume_setting(Setting::music_volume, "music_volume", kGameMusicVolume,
+                   "loudness of the music"),
     key_setting(Setting::key_left, "key_left", kGameKeyLeft,
                 "the key that moves the base left in a game, beside the game's own", !kRestart),
     key_setting(Setting::key_right, "key_right", kGameKeyRight,

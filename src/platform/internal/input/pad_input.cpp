@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "platform/allegro312.h"
+#include "platform/internal/input/input_device.h"
 #include "platform/internal/input/keyboard_rules.h"
 #include "platform/time/game_pause.h"
 #include "rules/keys.h"
@@ -28,6 +29,7 @@ void apply(const std::vector<PadKeyEvent>& events)
     for (const PadKeyEvent& e : events) {
         key[e.scancode] = e.down ? -1 : 0;
         if (!e.down) continue;
+        input_device_used(InputDevice::pad);
         // What the keyboard tells the pause of these keys (keyboard_rules.h).
         pause_hear_key(e.scancode);
         PadKeysScope pad;
