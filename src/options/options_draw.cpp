@@ -13,6 +13,7 @@ constexpr int kShadowOffset = 1;
 constexpr const char* kTitle = "Options";
 constexpr const char* kMarker = ">";
 constexpr const char* kAskingKey = "press a key";
+constexpr const char* kAskingButton = "press a button";
 constexpr const char* kRestartNote = "(from the next start)";
 
 void text(const std::string& s, int x, int y, int colour)
@@ -47,7 +48,9 @@ void draw_line(const OptionsView& v, int index, int y)
         return;
     }
     text(l.label, kOptionsLabelX, y, colour);
-    const std::string value = selected && v.asking_key ? kAskingKey : l.value;
+    const bool button = l.row && option_takes_button(*l.row);
+    const std::string value = selected && v.asking_key ? (button ? kAskingButton : kAskingKey)
+                                                       : l.value;
     text(fitted(value, kOptionsValueX), kOptionsValueX, y,
          selected ? kOptionsSelectedColour : kOptionsValueColour);
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "options/options_draw.h"
 #include "platform/allegro312.h"
@@ -17,6 +19,7 @@
 namespace {
 constexpr int kFadeSpeed = 4;
 constexpr const char* kAskKey = "Press the new key (Esc keeps the old one)";
+constexpr const char* kAskButton = "Press the pad's button (Esc keeps the old one)";
 
 struct BitmapFree {
     void operator()(BITMAP* b) const { destroy_bitmap(b); }
@@ -58,6 +61,20 @@ int next_key_down()
             if (now && !down[size_t(k)]) return k;
             down[size_t(k)] = now;
         }
+    }
+}
+
+// The next button pressed on a pad, or none when Esc on the keyboard came
+// first (a pad's own presses, its Back too, come as keys as well: the pad's
+// is looked at first).
+std::optional<std::string> next_pad_press()
+{
+    option_pad_press();  // a press before the question is no answer
+    for (;;) {
+        wait_pass();
+        if (auto b = option_pad_press()) return b;
+        while (keypressed())
+            if ((readkey() >> 8) == KEY_ESC) return std::nullopt;
     }
 }
 
@@ -106,6 +123,15 @@ void show_options(const SettingInfo* rows, size_t count)
         } else if (scancode == KEY_LEFT || scancode == KEY_RIGHT) {
             v.status = option_step(*row, scancode == KEY_LEFT ? -1 : +1);
             play_sound_effect(snd_posuv);  // heard at a new volume at once
+        } else if (scancode == KEY_ENTER && option_takes_button(*row)) {
+            play_sound_effect(snd_vyber);
+            v.asking_key = true;
+            v.status = {kAskButton};
+            show(v, rows, count);
+            const std::optional<std::string> b = next_pad_press();
+            clear_keybuf();
+            v.asking_key = false;
+            v.status = b ? option_bind_button(*row, *b, rows, count) : OptionStatus{};
         } else if (scancode == KEY_ENTER && option_takes_key(*row)) {
             play_sound_effect(snd_vyber);
             v.asking_key = true;

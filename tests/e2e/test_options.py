@@ -154,13 +154,15 @@ class Options(GameTest):
 
             # Controls: a key setting takes the next key pressed; pause on
             # focus loss turned off.
-            # The list scrolls: 18 lines, 9 shown, the one chosen kept at the bottom.
+            # The list scrolls: 21 lines, 9 shown, the one chosen kept at the bottom.
             self.key_to_line(player, "Down", 8)  # Music volume
-            for _ in range(4):  # Key left, Key right, Key fire, Pause on focus loss
+            # Key left, Key right, Key fire, Pad fire, Pad pause, Pad back, Pause on focus loss
+            for _ in range(7):
                 self.key_to_line(player, "Down", 8)
             self.keep(player.picture(), "options_controls")
             self.change(player, folder, "Return", "pause_on_focus_loss = no", "no pause")
-            for line in (5, 4, 3):  # up to Key left
+            # Up to Key left, which brings its heading into view.
+            for line in (5, 4, 3, 2, 1, 1):
                 self.key_to_line(player, "Up", line)
             player.inputs.tap("Return")
             self.until(xs, lambda: shows(player.picture(), NOTE, FOOT, 50), "asked for a key")

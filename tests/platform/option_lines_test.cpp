@@ -244,3 +244,28 @@ TEST_F(OptionLines, AChoiceNotMadeShowsTheOneWorkedOutInThisRunAndStepsFromIt)
     }
     EXPECT_EQ(applied, 0);
 }
+
+TEST_F(OptionLines, APadBindingTakesAButtonThatNoOtherPadBindingHasAndNotTheOptionsOne)
+{
+    const SettingInfo& fire = setting_info(Setting::pad_fire);
+    EXPECT_TRUE(option_takes_button(fire));
+    EXPECT_FALSE(option_takes_button(setting_info(Setting::key_fire)));
+    EXPECT_EQ(option_value(fire), "a");
+    const struct {
+        const char* button;
+        bool kept;
+    } cases[] = {
+        {"y", false},      // opens the options
+        {"dpup", false},   // moves
+        {"start", false},  // pauses
+        {"back", false},   // goes back
+        {"x", true},      {"leftshoulder", true},
+    };
+    for (const auto& c : cases) {
+        const OptionStatus said = option_bind_button(fire, c.button, kSettings.data(),
+                                                     kSettings.size());
+        EXPECT_EQ(said.problem, !c.kept) << c.button << ": " << said.text;
+        EXPECT_EQ(option_value(fire) == c.button, c.kept) << c.button;
+    }
+    EXPECT_NE(file_text(cfg).find("\npad_fire = leftshoulder\n"), std::string::npos);
+}

@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/internal/input/key_names.h"
+#include "platform/internal/input/pad_input.h"
 #include "platform/overlay/notices.h"
 #include "platform/settings/settings.h"
 #include "rules/keys.h"
@@ -138,4 +139,27 @@ OptionStatus option_bind_key(const SettingInfo& row, int scancode)
     if (std::find(kReservedKeys.begin(), kReservedKeys.end(), scancode) != kReservedKeys.end())
         return {"That key has its own use in a game: choose another", true};
     return keep(row, name);
+}
+
+bool option_takes_button(const SettingInfo& row)
+{
+    return row.kind == SettingKind::choice && row.choices == kPadButtonChoices;
+}
+
+std::optional<std::string> option_pad_press()
+{
+    const std::optional<PadButton> b = pad_take_pressed();
+    if (!b) return std::nullopt;
+    return std::string(pad_button_name(*b));
+}
+
+OptionStatus option_bind_button(const SettingInfo& row, const std::string& button,
+                                const SettingInfo* rows, size_t count)
+{
+    if (choice_index(row.choices, button) < 0)
+        return {"That button has its own use: choose another", true};
+    for (size_t i = 0; i < count; ++i)
+        if (&rows[i] != &row && option_takes_button(rows[i]) && option_value(rows[i]) == button)
+            return {option_label(rows[i]) + " has that button: choose another", true};
+    return keep(row, button);
 }

@@ -12,6 +12,7 @@
 // the row says so.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,3 +52,12 @@ bool option_takes_key(const SettingInfo& row);
 // The key pressed for a key setting (a scancode): kept when it has a name
 // and no other use in a game.
 OptionStatus option_bind_key(const SettingInfo& row, int scancode);
+
+// Whether Enter asks for a pad's button (a pad binding) rather than stepping on.
+bool option_takes_button(const SettingInfo& row);
+// The name of the pad's button pressed since the last call, or none.
+std::optional<std::string> option_pad_press();
+// The button pressed for a pad binding: kept when the binding takes it and
+// no other pad binding of rows has it.
+OptionStatus option_bind_button(const SettingInfo& row, const std::string& button,
+                                const SettingInfo* rows, size_t count);

@@ -31,6 +31,9 @@ enum class Setting {
     key_left,
     key_right,
     key_fire,
+    pad_fire,
+    pad_pause,
+    pad_back,
     pause_on_focus_loss,
 };
 
@@ -89,8 +92,17 @@ constexpr SettingInfo choice_setting(Setting id, const char* name, SettingGroup 
             0,  choices, default_text,        needs_restart, help};
 }
 
+// The pad's buttons a binding may take, by the pad library's names: all
+// but the D-pad's and the north button (Y), which opens the options.
+constexpr const char* kPadButtonChoices =
+    "a|b|x|back|guide|start|leftstick|rightstick|leftshoulder|rightshoulder";
+constexpr SettingInfo pad_setting(Setting id, const char* name, int first, const char* help)
+{
+    return choice_setting(id, name, SettingGroup::controls, kPadButtonChoices, first, help, false);
+}
+
 constexpr bool kRestart = true;
-inline constexpr std::array<SettingInfo, 13> kSettings = {{
+inline constexpr std::array<SettingInfo, 16> kSettings = {{
     yes_no_setting(Setting::fullscreen, "fullscreen", SettingGroup::display, false, !kRestart,
                    "play in full screen (Alt+Enter or F11 switches in play, and is kept)"),
     number_setting(Setting::scale, "scale", SettingGroup::display, kScaleMin, kScaleMin, kScaleMax,
@@ -120,6 +132,11 @@ inline constexpr std::array<SettingInfo, 13> kSettings = {{
                 "the key that moves the base right in a game, beside the game's own", !kRestart),
     key_setting(Setting::key_fire, "key_fire", kGameKeyFire,
                 "the key that fires in a game, beside the game's own", !kRestart),
+    pad_setting(Setting::pad_fire, "pad_fire", 0, "the pad's button that fires in a game"),
+    pad_setting(Setting::pad_pause, "pad_pause", 5,
+                "the pad's button that pauses a game and goes on from the pause"),
+    pad_setting(Setting::pad_back, "pad_back", 3,
+                "the pad's button that goes back, as Esc does: ends a game, leaves a screen"),
     yes_no_setting(Setting::pause_on_focus_loss, "pause_on_focus_loss",
                    SettingGroup::pause_on_focus_loss, true, !kRestart,
                    "pause a game when its window loses the focus"),

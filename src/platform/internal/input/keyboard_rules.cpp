@@ -72,6 +72,7 @@ void keyboard_rules_start()
     // A binding the options screen changes takes effect at once.
     for (Binding& b : bindings) setting_watch(b.setting, keyboard_rules_start);
     pause_read_settings();
+    pad_read_settings();
 }
 
 bool keyboard_down(int scancode)
