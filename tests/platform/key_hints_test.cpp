@@ -11,6 +11,8 @@
 #include "platform/internal/input/input_device.h"
 #include "platform/overlay/key_hints.h"
 #include "platform/overlay/notices.h"
+#include "platform/settings/registry.h"
+#include "platform/settings/settings.h"
 #include "temp_folder.h"
 
 namespace {
@@ -64,6 +66,15 @@ TEST_F(KeyHints, EachScreenNamesItsKeysAsTheDeviceInUseCallsThem)
     for (const auto& c : cases) EXPECT_EQ(key_hint(c.screen, c.device), c.line) << int(c.screen);
     EXPECT_EQ(pause_hint(InputDevice::keyboard), "P or Esc: go on   O: options");
     EXPECT_EQ(pause_hint(InputDevice::pad), "Start or Back: go on   Y: options");
+
+    // A pad's buttons as bound.
+    settings_override(Setting::pad_pause, "rightshoulder");
+    settings_override(Setting::pad_back, "b");
+    EXPECT_EQ(pause_hint(InputDevice::pad), "Right shoulder or B: go on   Y: options");
+    EXPECT_EQ(key_hint(Screen::name_entry, InputDevice::pad), "Start: done   B: give up");
+    EXPECT_EQ(key_hint(Screen::title_menu, InputDevice::pad),
+              "Y: options   F11: full screen   Right shoulder: pause");
+    settings_clear();
 }
 
 TEST_F(KeyHints, TheTitleMenusShowsOnTheFirstThreeStartsOrUntilTheOptionsAreOpened)

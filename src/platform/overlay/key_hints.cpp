@@ -1,10 +1,12 @@
 #include "platform/overlay/key_hints.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "platform/files/file_read.h"
 #include "platform/files/file_write.h"
 #include "platform/files/user_files.h"
+#include "platform/settings/registry.h"
 
 namespace {
 constexpr int kMargin = 2;   // below the box
@@ -44,6 +46,17 @@ void count(const std::string& path, int starts)
     if (make_folders(path.substr(0, path.rfind('/'))))
         write_file_whole(path, text.data(), text.size());
 }
+// A pad binding's button as the pad's face shows it: "A", "Start",
+// "Left shoulder".
+std::string bound_button(Setting s)
+{
+    std::string name = choices_of(setting_info(s).choices)[size_t(setting_choice(s))];
+    for (const char* part : {"stick", "shoulder"})
+        if (const size_t at = name.find(part); at != std::string::npos && at > 0)
+            name.insert(at, " ");
+    if (!name.empty()) name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
 }  // namespace
 
 std::string key_hint(Screen s, InputDevice d)
@@ -52,10 +65,11 @@ std::string key_hint(Screen s, InputDevice d)
     switch (s) {
     case Screen::title_menu:
         if (!title_hint_on()) return "";
-        return pad ? "Y: options   F11: full screen   Start: pause"
-                   : "O: options   F11: full screen   P: pause";
+        if (!pad) return "O: options   F11: full screen   P: pause";
+        return "Y: options   F11: full screen   " + bound_button(Setting::pad_pause) + ": pause";
     case Screen::name_entry:
-        return pad ? "Start: done   Back: give up" : "Enter: done   Esc: give up";
+        if (!pad) return "Enter: done   Esc: give up";
+        return "Start: done   " + bound_button(Setting::pad_back) + ": give up";
     case Screen::game_over: return pad ? "press a button" : "press a key";
     default: return "";
     }
@@ -63,8 +77,9 @@ std::string key_hint(Screen s, InputDevice d)
 
 std::string pause_hint(InputDevice d)
 {
-    return d == InputDevice::pad ? "Start or Back: go on   Y: options"
-                                 : "P or Esc: go on   O: options";
+    if (d == InputDevice::keyboard) return "P or Esc: go on   O: options";
+    return bound_button(Setting::pad_pause) + " or " + bound_button(Setting::pad_back) +
+           ": go on   Y: options";
 }
 
 bool title_hint_on()

@@ -3,7 +3,8 @@
 // picture, never into the game's screen): on the title menu of a player's
 // first starts the options, full screen and pause keys; in the name entry
 // how to finish and how to give up; on the game-over screen that a key goes
-// on. Each names the keys as the device in use calls them.
+// on. Each names the keys as the device in use calls them (a pad's pause
+// and back buttons as bound).
 //
 // The title menu's hint shows on the first kTitleHintStarts starts that
 // reach it, and not once the options screen has been opened: a file beside
