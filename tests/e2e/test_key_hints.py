@@ -11,7 +11,7 @@ import tempfile
 import unittest
 
 from game_run import GameTest
-from player import Player, on, torches_burn
+from player import GAME_ROW, Player, on, shows, torches_burn
 from scores import file_bytes, score_path, table_of, write
 from test_pause import paused
 from test_preview_matches_game import PREVIEW, png_pixels
@@ -55,13 +55,27 @@ class KeyHints(GameTest):
                 return sum(1 for y in range(UNDER_QUIT, 200) for x in range(320)
                            if not same_colour(picture.pixel(x, y), preview(x, y)))
 
+            def line(picture):
+                return [picture.pixel(x, y) for y in range(UNDER_QUIT, 200) for x in range(320)]
+
             for start in range(1, 5):
                 with self.subTest(start=start), XSession() as xs:
-                    player = Player.start(self, xs, folder)
+                    if start == 1:
+                        player = Player.start_with_pad(self, xs, folder)
+                    else:
+                        player = Player.start(self, xs, folder)
                     if start <= 3:
                         shown = player.wait_for(hint_shown, "the keys under the menu")
                         if start == 1:
                             self.keep(shown, "title_hint")
+                            # A pad used: the line names its buttons.
+                            player.inputs.send("attach")
+                            with_pad = player.tap_until(
+                                "dpdown", lambda p: hint_shown(p) and line(p) != line(shown),
+                                "the keys of the pad under the menu")
+                            self.keep(with_pad, "title_hint_pad")
+                            player.tap_until("dpup", lambda p: shows(p, 68, GAME_ROW),
+                                             "Game selected again")
                     else:
                         menu = player.at_menu()
                         self.assertFalse(hint_shown(menu), "no keys after three starts")
@@ -70,7 +84,11 @@ class KeyHints(GameTest):
                                         0.2),
                             "the menu's own pixels under where the keys were: %d differ" %
                             own_pixels_differing(player.picture()))
-                    player.quit_from_menu()
+                    if start == 1:
+                        player.inputs.down("back")  # Quit; a program that ended takes no let-go
+                        self.assertEqual(player.game.wait(), 0)
+                    else:
+                        player.quit_from_menu()
 
     def test_the_pause_and_the_name_entry_name_the_keys_of_the_device_in_use(self):
         pictures = {}

@@ -53,10 +53,10 @@ TEST_F(KeyHints, EachScreenNamesItsKeysAsTheDeviceInUseCallsThem)
         InputDevice device;
         const char* line;
     } cases[] = {
-        {Screen::title_menu, InputDevice::keyboard, "O: options   F11: full screen   P: pause"},
-        {Screen::title_menu, InputDevice::pad, "Y: options   F11: full screen   Start: pause"},
-        {Screen::name_entry, InputDevice::keyboard, "Enter: done   Esc: give up"},
-        {Screen::name_entry, InputDevice::pad, "Start: done   Back: give up"},
+        {Screen::title_menu, InputDevice::keyboard, "O: options  F11: full screen  P: pause"},
+        {Screen::title_menu, InputDevice::pad, "Y: options  Start: pause  F11: full screen"},
+        {Screen::name_entry, InputDevice::keyboard, "Enter: done  Esc: give up"},
+        {Screen::name_entry, InputDevice::pad, "Start: done  Back: give up"},
         {Screen::game_over, InputDevice::keyboard, "press a key"},
         {Screen::game_over, InputDevice::pad, "press a button"},
         {Screen::game, InputDevice::keyboard, ""},
@@ -64,17 +64,33 @@ TEST_F(KeyHints, EachScreenNamesItsKeysAsTheDeviceInUseCallsThem)
         {Screen::options, InputDevice::keyboard, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(key_hint(c.screen, c.device), c.line) << int(c.screen);
-    EXPECT_EQ(pause_hint(InputDevice::keyboard), "P or Esc: go on   O: options");
-    EXPECT_EQ(pause_hint(InputDevice::pad), "Start or Back: go on   Y: options");
+    EXPECT_EQ(pause_hint(InputDevice::keyboard), "P or Esc: go on  O: options");
+    EXPECT_EQ(pause_hint(InputDevice::pad), "Start or Back: go on  Y: options");
 
     // A pad's buttons as bound.
     settings_override(Setting::pad_pause, "rightshoulder");
     settings_override(Setting::pad_back, "b");
-    EXPECT_EQ(pause_hint(InputDevice::pad), "Right shoulder or B: go on   Y: options");
-    EXPECT_EQ(key_hint(Screen::name_entry, InputDevice::pad), "Start: done   B: give up");
+    EXPECT_EQ(pause_hint(InputDevice::pad), "Right shoulder or B: go on  Y: options");
+    EXPECT_EQ(key_hint(Screen::name_entry, InputDevice::pad), "Start: done  B: give up");
     EXPECT_EQ(key_hint(Screen::title_menu, InputDevice::pad),
-              "Y: options   F11: full screen   Right shoulder: pause");
+              "Y: options  Right shoulder: pause  F11: full screen");
     settings_clear();
+
+    // Too wide for the picture, the last parts are left off, never cut.
+    const int one = text_length(font, "x");  // a character of the library's font
+    const struct {
+        int width;
+        const char* fitted;
+    } widths[] = {
+        {one * 50, "Y: options  Start: pause  F11: full screen"},
+        {one * 30, "Y: options  Start: pause"},
+        {one * 10, "Y: options"},
+        {one, ""},
+    };
+    for (const auto& w : widths)
+        EXPECT_EQ(fitted_hint("Y: options  Start: pause  F11: full screen", font, w.width),
+                  w.fitted)
+            << w.width;
 }
 
 TEST_F(KeyHints, TheTitleMenusShowsOnTheFirstThreeStartsOrUntilTheOptionsAreOpened)

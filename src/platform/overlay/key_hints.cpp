@@ -1,5 +1,6 @@
 #include "platform/overlay/key_hints.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -59,17 +60,31 @@ std::string bound_button(Setting s)
 }
 }  // namespace
 
+std::string fitted_hint(const std::string& line, const FONT* f, int width)
+{
+    std::string fits;
+    for (size_t at = 0; at <= line.size();) {
+        const size_t end = std::min(line.find(kHintGap, at), line.size());
+        const std::string longer = (fits.empty() ? "" : fits + kHintGap) +
+                                   line.substr(at, end - at);
+        if (text_length(f, longer.c_str()) > width) break;
+        fits = longer;
+        at = end + std::string(kHintGap).size();
+    }
+    return fits;
+}
+
 std::string key_hint(Screen s, InputDevice d)
 {
     const bool pad = d == InputDevice::pad;
     switch (s) {
     case Screen::title_menu:
         if (!title_hint_on()) return "";
-        if (!pad) return "O: options   F11: full screen   P: pause";
-        return "Y: options   F11: full screen   " + bound_button(Setting::pad_pause) + ": pause";
+        if (!pad) return "O: options  F11: full screen  P: pause";
+        return "Y: options  " + bound_button(Setting::pad_pause) + ": pause  F11: full screen";
     case Screen::name_entry:
-        if (!pad) return "Enter: done   Esc: give up";
-        return "Start: done   " + bound_button(Setting::pad_back) + ": give up";
+        if (!pad) return "Enter: done  Esc: give up";
+        return "Start: done  " + bound_button(Setting::pad_back) + ": give up";
     case Screen::game_over: return pad ? "press a button" : "press a key";
     default: return "";
     }
@@ -77,9 +92,9 @@ std::string key_hint(Screen s, InputDevice d)
 
 std::string pause_hint(InputDevice d)
 {
-    if (d == InputDevice::keyboard) return "P or Esc: go on   O: options";
+    if (d == InputDevice::keyboard) return "P or Esc: go on  O: options";
     return bound_button(Setting::pad_pause) + " or " + bound_button(Setting::pad_back) +
-           ": go on   Y: options";
+           ": go on  Y: options";
 }
 
 bool title_hint_on()
@@ -104,8 +119,9 @@ void title_hint_options_opened()
 
 void title_hint_reset(const std::string& path) { hint = HintState{false, false, path}; }
 
-void draw_key_hint(BITMAP* picture, const std::string& line, const RGB* palette, const FONT* f)
+void draw_key_hint(BITMAP* picture, const std::string& whole, const RGB* palette, const FONT* f)
 {
+    const std::string line = fitted_hint(whole, f, picture->w - 2 * kMargin - 4 * kPadding);
     if (line.empty()) return;
     const int width = text_length(f, line.c_str());
     const int bottom = picture->h - 1 - kMargin;

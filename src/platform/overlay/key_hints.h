@@ -40,6 +40,12 @@ void title_hint_options_opened();
 // (tests; "" for the folder of zentrok.cfg).
 void title_hint_reset(const std::string& path);
 
-// Draws the line centred in a dark box over the bottom of the picture, in
-// the palette's lightest grey.
+// The parts of a line, apart by kHintGap, that fit in width from the first:
+// a part that does not fit is left off with those after it (the last parts
+// are the least needed).
+constexpr const char* kHintGap = "  ";
+std::string fitted_hint(const std::string& line, const FONT* f, int width);
+
+// Draws the line, fitted to the picture, centred in a dark box over the
+// bottom of the picture, in the palette's lightest grey.
 void draw_key_hint(BITMAP* picture, const std::string& line, const RGB* palette, const FONT* f);
