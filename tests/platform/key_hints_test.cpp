@@ -102,6 +102,15 @@ TEST_F(KeyHints, TheTitleMenusShowsOnTheFirstThreeStartsOrUntilTheOptionsAreOpen
     EXPECT_FALSE(next_start());
     EXPECT_EQ(key_hint(Screen::title_menu, InputDevice::keyboard), "");
 
+    // A run with a problem to show shows it instead, and counts no start.
+    std::filesystem::remove(counted);
+    title_hint_reset(counted);
+    notice_post("Replay not saved: not a directory");
+    EXPECT_EQ(key_hint(Screen::title_menu, InputDevice::keyboard), "");
+    notices_clear();
+    EXPECT_FALSE(std::filesystem::exists(counted));
+    EXPECT_NE(key_hint(Screen::title_menu, InputDevice::keyboard), "");
+
     // Opened in the first start: gone at once, and from then on.
     std::filesystem::remove(counted);
     EXPECT_TRUE(next_start());

@@ -7,6 +7,7 @@
 #include "platform/files/file_read.h"
 #include "platform/files/file_write.h"
 #include "platform/files/user_files.h"
+#include "platform/overlay/notices.h"
 #include "platform/settings/registry.h"
 
 namespace {
@@ -79,7 +80,9 @@ std::string key_hint(Screen s, InputDevice d)
     const bool pad = d == InputDevice::pad;
     switch (s) {
     case Screen::title_menu:
-        if (!title_hint_on()) return "";
+        // A run with problems shows them, over the menu and at its foot,
+        // instead (and counts no start).
+        if (!notices().empty() || !title_hint_on()) return "";
         if (!pad) return "O: options  F11: full screen  P: pause";
         return "Y: options  " + bound_button(Setting::pad_pause) + ": pause  F11: full screen";
     case Screen::name_entry:

@@ -8,7 +8,8 @@
 //
 // The title menu's hint shows on the first kTitleHintStarts starts that
 // reach it, and not once the options screen has been opened: a file beside
-// zentrok.cfg counts them.
+// zentrok.cfg counts them. A run with notices shows those instead (the menu
+// writes a failed replay's at its foot, where the hint goes).
 #pragma once
 
 #include <string>
