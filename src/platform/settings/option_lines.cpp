@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/backend.h"
 #include "platform/internal/input/key_names.h"
@@ -143,7 +144,9 @@ OptionStatus option_bind_key(const SettingInfo& row, int scancode)
 
 bool option_takes_button(const SettingInfo& row)
 {
-    return row.kind == SettingKind::choice && row.choices == kPadButtonChoices;
+    // By the text: a literal's address may differ between files.
+    return row.kind == SettingKind::choice && row.choices &&
+           std::strcmp(row.choices, kPadButtonChoices) == 0;
 }
 
 std::optional<std::string> option_pad_press()
