@@ -13,6 +13,7 @@ constexpr int kShadowOffset = 1;
 constexpr const char* kTitle = "Options";
 constexpr const char* kMarker = ">";
 constexpr const char* kAskingKey = "press a key";
+constexpr const char* kAskingButton = "press a button";
 constexpr const char* kRestartNote = "(from the next start)";
 
 void text(const std::string& s, int x, int y, int colour)
@@ -25,6 +26,8 @@ void text(const std::string& s, int x, int y, int colour)
 // As much of s as fits from x to the picture's edge.
 std::string fitted(std::string s, int x)
 {
+    if (s.size() > size_t(kScreenWidth))
+        s.resize(size_t(kScreenWidth));  // a pixel a character, at least
     while (!s.empty() && x + text_length(font_small, s.c_str()) > kScreenWidth) s.pop_back();
     return s;
 }
@@ -39,8 +42,15 @@ void draw_line(const OptionsView& v, int index, int y)
     const bool selected = index == v.selected;
     const int colour = selected ? kOptionsSelectedColour : kOptionsLabelColour;
     if (selected) text(kMarker, kOptionsMarkerX, y, kOptionsSelectedColour);
+    if (l.kind == OptionLine::Kind::notice) {  // its first line, without the folders
+        const auto first = notice_lines(l.label, font_small, kScreenWidth - kOptionsLabelX, 1);
+        text(first.empty() ? "" : first[0], kOptionsLabelX, y, colour);
+        return;
+    }
     text(l.label, kOptionsLabelX, y, colour);
-    const std::string value = selected && v.asking_key ? kAskingKey : l.value;
+    const bool button = l.row && option_takes_button(*l.row);
+    const std::string value = selected && v.asking_key ? (button ? kAskingButton : kAskingKey)
+                                                       : l.value;
     text(fitted(value, kOptionsValueX), kOptionsValueX, y,
          selected ? kOptionsSelectedColour : kOptionsValueColour);
 }
@@ -51,12 +61,18 @@ void draw_line(const OptionsView& v, int index, int y)
 void draw_foot(const OptionsView& v)
 {
     const int width = kScreenWidth - 2 * kOptionsHeadingX;
-    std::vector<std::string> status = notice_lines(v.status, font_small, width);
+    std::vector<std::string> status = notice_lines(v.status.text, font_small, width);
     if (status.size() > size_t(kOptionsFootLines))
         status.erase(status.begin(), status.end() - kOptionsFootLines);
     std::vector<std::string> help;
-    const SettingInfo* row = v.selected >= 0 ? v.lines[size_t(v.selected)].row : nullptr;
-    if (row) {
+    const OptionLine* line = v.selected >= 0 ? &v.lines[size_t(v.selected)] : nullptr;
+    const SettingInfo* row = line ? line->row : nullptr;
+    int help_colour = kOptionsHelpColour;
+    if (line && line->kind == OptionLine::Kind::notice && status.empty()) {
+        // A problem's line: all of it the foot holds, in the status's colour.
+        help = notice_lines(line->label, font_small, width, kOptionsFootLines);
+        help_colour = kOptionsStatusColour;
+    } else if (row) {
         std::string h = row->help;
         if (row->needs_restart) h += std::string(" ") + kRestartNote;
         help = notice_lines(h, font_small, width);
@@ -65,12 +81,12 @@ void draw_foot(const OptionsView& v)
     if (help.size() > room) help.resize(room);
     int y = kOptionsFootY;
     for (const std::string& l : help) {
-        text(l, kOptionsHeadingX, y, kOptionsHelpColour);
+        text(l, kOptionsHeadingX, y, help_colour);
         y += kOptionsFootPitch;
     }
     y = kOptionsFootY + kOptionsFootPitch * (kOptionsFootLines - int(status.size()));
     for (const std::string& l : status) {
-        text(l, kOptionsHeadingX, y, kOptionsStatusColour);
+        text(l, kOptionsHeadingX, y, v.status.problem ? kOptionsStatusColour : kOptionsNoteColour);
         y += kOptionsFootPitch;
     }
 }

@@ -26,7 +26,8 @@ constexpr int kOptionsLabelColour = 11;
 constexpr int kOptionsValueColour = 15;
 constexpr int kOptionsSelectedColour = 68;  // the menu's selected word
 constexpr int kOptionsHelpColour = 10;
-constexpr int kOptionsStatusColour = 12;
+constexpr int kOptionsStatusColour = 12;  // a problem
+constexpr int kOptionsNoteColour = 7;     // a note: when a change takes effect
 constexpr int kOptionsShadowColour = 0;
 
 struct OptionsView {
@@ -34,7 +35,7 @@ struct OptionsView {
     int selected = 0;  // the setting line the cursor is on
     int first = 0;     // the first line shown
     bool asking_key = false;
-    std::string status;
+    OptionStatus status;
 };
 
 // Moves first so that the selected line shows, with its heading when it is

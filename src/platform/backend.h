@@ -58,6 +58,18 @@ void z312_midi_resume();
 // fullscreen toggle does.)
 void backend_shown_palette(RGB* out);
 
+// The desktop's room for the window: its work area (the desktop less its
+// panels) and the size the window manager's frame adds to a window, once a
+// window has had one (frame_known). The real backend reads them from the
+// window manager's hints, or takes the whole desktop with no frame known;
+// the test backend gives what a test set (harness.h).
+struct DesktopArea {
+    int work_w = 0, work_h = 0;
+    int frame_w = 0, frame_h = 0;  // left + right, top + bottom
+    bool frame_known = false;
+};
+DesktopArea backend_desktop_area();
+
 // ---- input --------------------------------------------------------------------------
 // The name of the pad plugged in first, as the pad library knows it, or ""
 // when none is (the test backend has none).

@@ -22,6 +22,7 @@ SHOTS = os.environ.get("ZENTROK_SCREENSHOTS")
 FIRST_LINE_Y, LINE_PITCH = 20, 15
 MARKER = (12, 20, 22, 155)
 FOOT = (10, 158, 310, 200)  # the help, and the status line in colour 12
+NOTE = 7  # the status line's colour when it is no problem (light grey)
 BASE_BLUE = 137  # the base's body
 # A captured level above the music at volume 5 (about 1,400 at its loudest
 # through the default synthesiser, over the first two minutes; at volume 20
@@ -135,11 +136,12 @@ class Options(GameTest):
             self.key_to_line(player, "Down", 7)  # Music
             self.key_to_line(player, "Down", 8)  # Music synth
             loud = self.sample_level(player, capture, "Down")  # Sound volume, at 255
-            for volume in range(239, 110, -16):
+            # A tenth a step: 90% is 230, ..., 40% is 102.
+            for volume in (230, 204, 179, 153, 128, 102):
                 self.change(player, folder, "Left", "sound_volume = %d" % volume, "%d" % volume)
-            half = self.sample_level(player, capture, "Right")  # at 127
-            self.assertIn("sound_volume = 127", settings(folder))
-            for volume in list(range(111, 0, -16)) + [0]:
+            half = self.sample_level(player, capture, "Right")  # at 50%, 128
+            self.assertIn("sound_volume = 128", settings(folder))
+            for volume in (102, 77, 51, 26, 0):
                 self.change(player, folder, "Left", "sound_volume = %d" % volume, "%d" % volume)
             # At 0 the effects are silent (and with them the synthesiser's
             # music, which plays through the same mixer).
@@ -148,26 +150,28 @@ class Options(GameTest):
             self.assertTrue(loud * 0.3 < half < loud * 0.8, "half as loud: %d against %d"
                             % (half, loud))
             self.assertLess(silent, loud * 0.25, "silent: %d against %d" % (silent, loud))
-            self.change(player, folder, "Right", "sound_volume = 16", "16")
+            self.change(player, folder, "Right", "sound_volume = 26", "10%")
 
             # Controls: a key setting takes the next key pressed; pause on
             # focus loss turned off.
-            # The list scrolls: 18 lines, 9 shown, the one chosen kept at the bottom.
+            # The list scrolls: 21 lines, 9 shown, the one chosen kept at the bottom.
             self.key_to_line(player, "Down", 8)  # Music volume
-            for _ in range(4):  # Key left, Key right, Key fire, Pause on focus loss
+            # Key left, Key right, Key fire, Pad fire, Pad pause, Pad back, Pause on focus loss
+            for _ in range(7):
                 self.key_to_line(player, "Down", 8)
             self.keep(player.picture(), "options_controls")
             self.change(player, folder, "Return", "pause_on_focus_loss = no", "no pause")
-            for line in (5, 4, 3):  # up to Key left
+            # Up to Key left, which brings its heading into view.
+            for line in (5, 4, 3, 2, 1, 1):
                 self.key_to_line(player, "Up", line)
             player.inputs.tap("Return")
-            self.until(xs, lambda: shows(player.picture(), 12, FOOT, 50), "asked for a key")
+            self.until(xs, lambda: shows(player.picture(), NOTE, FOOT, 50), "asked for a key")
             self.change(player, folder, "a", "key_left = a", "a moves left")
             player.hold("Escape", lambda p: shows(p, 68, GAME_ROW), "the menu again")
 
             text = settings(folder)
             for line in ("scale = 2\n", "aspect = no\n", "fullscreen = no\n",
-                         "sound_volume = 16\n", "pause_on_focus_loss = no\n", "key_left = a\n"):
+                         "sound_volume = 26\n", "pause_on_focus_loss = no\n", "key_left = a\n"):
                 self.assertIn(line, text)
             self.assertTrue(text.startswith(own), "the player's lines first, as they were")
 
@@ -217,18 +221,18 @@ class Options(GameTest):
             for line, key, kept in ((6, "Return", "sound = no"), (7, "Return", "music = no")):
                 self.key_to_line(player, "Down", line)
                 self.change(player, folder, key, kept, kept)
-                self.until(xs, lambda: shows(player.picture(), 12, FOOT, 50),
+                self.until(xs, lambda: shows(player.picture(), NOTE, FOOT, 50),
                            "%s: from the next start" % kept)
             for _ in range(3):  # Music synth, Sound volume, Music volume (the list scrolls)
                 self.key_to_line(player, "Down", 8)
-            self.change(player, folder, "Left", "music_volume = 159", "the music's volume")
+            self.change(player, folder, "Left", "music_volume = 153", "the music's volume")
 
             # Key right and key fire take the next key pressed.
             self.key_to_line(player, "Down", 8)  # Key left
             for key, kept in (("d", "key_right = d"), ("s", "key_fire = s")):
                 self.key_to_line(player, "Down", 8)
                 player.inputs.tap("Return")
-                self.until(xs, lambda: shows(player.picture(), 12, FOOT, 50), "asked for a key")
+                self.until(xs, lambda: shows(player.picture(), NOTE, FOOT, 50), "asked for a key")
                 self.change(player, folder, key, kept, kept)
             player.hold("Escape", lambda p: shows(p, 68, GAME_ROW), "the menu again")
             self.assertTrue(settings(folder).startswith("# mine\n"), "the player's line kept")

@@ -111,6 +111,25 @@ class PadSession(GameTest):
             self.assertEqual(saved[11:21], b"Anonymous\0")
             self.assertEqual(struct.unpack("<i", saved[27:31])[0], -1)
 
+    def test_the_fire_pause_and_back_buttons_are_the_ones_bound(self):
+        with XSession() as xs, GameFolder() as folder:
+            config = os.path.join(os.path.dirname(folder), "config", "zentrok")
+            os.makedirs(config)
+            write(os.path.join(config, "zentrok.cfg"),
+                  b"pad_fire = x\npad_pause = rightshoulder\npad_back = b\n")
+            player, pad = self.start_with_pad(xs, folder)
+            player.to_game()  # south is still Enter on the menu
+            player.immortal()
+            # South no longer fires; X does.
+            pad.tap("a")
+            self.assertFalse(xs.wait_for(lambda: shows(player.picture(), STEEL, (170, 0, 185, 150),
+                                                       8), 1.0, 0.1), "south fired")
+            player.hold("x", lambda p: shows(p, STEEL, (170, 0, 185, 150), 8), "a rocket from X")
+            player.hold("rightshoulder", paused, "paused by the right shoulder")
+            player.hold("rightshoulder", playing, "the game again")
+            player.hold("b", on("game_over"), "the game ended by B")
+            self.assertEqual(player.game.stop(), 0)
+
     def test_start_pauses_and_a_name_typed_with_the_pad(self):
         with XSession() as xs, GameFolder() as folder:
             player, pad = self.start_with_pad(xs, folder)

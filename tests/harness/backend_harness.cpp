@@ -9,7 +9,9 @@
 #include "harness_state.h"
 #include "platform/allegro312.h"
 #include "platform/backend.h"
+#include "platform/internal/display/window_scale.h"
 #include "platform/internal/input/keyboard_rules.h"
+#include "platform/settings/registry.h"
 #include "platform/time/quit_request.h"
 
 const char* const kBackendName = "test-harness";
@@ -22,6 +24,7 @@ std::function<void(int)> on_wait;
 std::function<void(long)> on_tick;
 std::function<void(const char*)> on_event;
 bool sound_card = true;
+DesktopArea desktop_area{1920, 1080};
 long tick_limit = 50L * 1000 * 1000;
 
 namespace detail {
@@ -104,6 +107,7 @@ int z312_set_gfx_mode(int, int w, int h, int, int)
     screen = create_bitmap_ex(8, w, h);
     clear_bitmap(screen);
     window = true;
+    tell_window_scales(w, h, setting_yes(Setting::aspect), desktop_area);
     return 0;
 }
 
@@ -178,6 +182,8 @@ bool backend_has_window() { return window; }
 void backend_shown_palette(RGB* out) { get_palette(out); }
 
 std::string backend_pad_name() { return ""; }
+
+DesktopArea backend_desktop_area() { return harness::desktop_area; }
 
 int backend_console_key() { return 0; }
 

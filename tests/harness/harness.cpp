@@ -27,6 +27,7 @@ void reset()
     draws = 0;
     replaced_draws.clear();
     sound_card = true;
+    desktop_area = DesktopArea{1920, 1080};
     tick_limit = 50L * 1000 * 1000;
     sim_clock = 0;
     timeout = false;

@@ -12,6 +12,8 @@
 
 #include "platform/allegro312.h"
 
+#include "platform/backend.h"
+
 namespace harness {
 
 struct SoundEvent {
@@ -47,6 +49,8 @@ extern std::function<void(const char* call)> on_event;
 
 // When false, install_sound fails as it does without a sound card.
 extern bool sound_card;
+// What backend_desktop_area gives: a 1920x1080 work area, no frame known.
+extern DesktopArea desktop_area;
 // A run that reaches this many ticks is stopped (a screen waiting for a key
 // that the script never sends); timed_out() then tells.
 extern long tick_limit;

@@ -3,11 +3,15 @@
 // shows the game's own picture again, exactly, once they have gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <optional>
 #include <memory>
 
 #include "harness.h"
 #include "platform/internal/display/notice_present.h"
+#include "platform/overlay/key_hints.h"
 #include "platform/overlay/notices.h"
 
 namespace {
@@ -21,8 +25,17 @@ struct Notices : ::testing::Test {
     {
         allegro_init();
         notices_clear();
+        // The title menu's line of keys has been shown its starts: the
+        // notices alone go over the picture.
+        const std::string counted = testing::TempDir() + "notices_test_first_starts";
+        std::ofstream(counted) << kTitleHintStarts << "\n";
+        title_hint_reset(counted);
     }
-    void TearDown() override { notices_clear(); }
+    void TearDown() override
+    {
+        notices_clear();
+        title_hint_reset("");
+    }
 };
 
 using Lines = std::vector<std::string>;
@@ -35,7 +48,7 @@ TEST_F(Notices, TheTitleMenuShowsThemForSixSeconds)
     constexpr int64_t kSecond = 1000000000;
     const int64_t t0 = 5 * kSecond;
     notice_post("one");
-    ASSERT_EQ(notices_to_show(Screen::title_menu, t0), Lines{"one"});
+    ASSERT_TRUE(notice_to_show(Screen::title_menu, t0));
     const struct {
         int64_t after_ns;
         bool shown;
@@ -47,29 +60,67 @@ TEST_F(Notices, TheTitleMenuShowsThemForSixSeconds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.after_ns);
-        EXPECT_EQ(notices_to_show(Screen::title_menu, t0 + c.after_ns).empty(), !c.shown);
+        EXPECT_EQ(notice_to_show(Screen::title_menu, t0 + c.after_ns).has_value(), c.shown);
     }
 }
 
-TEST_F(Notices, EachIsShownOnceOverTheFirstSecondsOfTheTitleMenuThatFollowsIt)
+TEST_F(Notices, EachIsShownOnceInTurnOverTheFirstSecondsOfTheTitleMenuThatFollowsIt)
 {
+    using Turn = std::optional<NoticeTurn>;
     notice_post("one");
     notice_post("two");
-    EXPECT_EQ(notices_to_show(Screen::none, 0), Lines{}) << "the text phase: not yet";
+    notice_post("three");
+    EXPECT_EQ(notice_to_show(Screen::none, 0), Turn{}) << "the text phase: not yet";
     const int64_t t0 = 1000;
-    EXPECT_EQ(notices_to_show(Screen::title_menu, t0), (Lines{"one", "two"}));
-    EXPECT_EQ(notices_to_show(Screen::title_menu, t0 + kNoticeShowNs - 1), (Lines{"one", "two"}));
-    EXPECT_EQ(notices_to_show(Screen::title_menu, t0 + kNoticeShowNs), Lines{});
-    EXPECT_EQ(notices_to_show(Screen::title_menu, t0 + 2 * kNoticeShowNs), Lines{}) << "once";
+    const struct {
+        int64_t at;
+        Turn turn;
+    } seen[] = {
+        {t0, NoticeTurn{0, 1, 3}},
+        {t0 + kNoticeShowNs - 1, NoticeTurn{0, 1, 3}},
+        {t0 + kNoticeShowNs, NoticeTurn{1, 2, 3}},
+        {t0 + 3 * kNoticeShowNs - 1, NoticeTurn{2, 3, 3}},
+        {t0 + 3 * kNoticeShowNs, Turn{}},
+        {t0 + 4 * kNoticeShowNs, Turn{}},  // once
+    };
+    for (const auto& c : seen) EXPECT_EQ(notice_to_show(Screen::title_menu, c.at), c.turn) << c.at;
 
     // One posted in a game (a replay not saved) waits for the menu after it,
     // which shows it alone; leaving the menu early counts as shown.
-    notice_post("three");
-    EXPECT_EQ(notices_to_show(Screen::game, t0), Lines{});
-    EXPECT_EQ(notices_to_show(Screen::title_menu, t0 + 5), Lines{"three"});
-    EXPECT_EQ(notices_to_show(Screen::game, t0 + 6), Lines{});
-    EXPECT_EQ(notices_to_show(Screen::title_menu, t0 + 7), Lines{});
-    EXPECT_EQ(notices(), (Lines{"one", "two", "three"})) << "all kept for the options screen";
+    notice_post("four");
+    EXPECT_EQ(notice_to_show(Screen::game, t0), Turn{});
+    EXPECT_EQ(notice_to_show(Screen::title_menu, t0 + 5), (NoticeTurn{3, 1, 1}));
+    EXPECT_EQ(notice_to_show(Screen::game, t0 + 6), Turn{});
+    EXPECT_EQ(notice_to_show(Screen::title_menu, t0 + 7), Turn{});
+    EXPECT_EQ(notices(), (Lines{"one", "two", "three", "four"})) << "all kept for the options";
+}
+
+TEST_F(Notices, LinesPastTheLastAreLeftOffWithDotsAndAMegabyteWordIsBrokenToFit)
+{
+    const struct {
+        std::string text;
+        size_t max_lines;
+        bool cut;
+    } cases[] = {
+        {std::string(1 << 20, 'x'), 8, true},
+        {std::string(1 << 20, ' '), 8, false},  // nothing to show
+        {"word " + std::string(5000, 'y') + " end", 3, true},
+        {std::string(200, 'z'), 100, false},  // all of it, broken
+    };
+    for (const auto& c : cases) {
+        const Lines lines = notice_lines(c.text, font, 100, c.max_lines);
+        EXPECT_LE(lines.size(), c.max_lines);
+        for (const std::string& l : lines) EXPECT_LE(text_length(font, l.c_str()), 100) << l;
+        std::string joined, words = c.text;
+        for (const std::string& l : lines) joined += l;
+        words.erase(std::remove(words.begin(), words.end(), ' '), words.end());
+        if (c.cut) {
+            ASSERT_EQ(lines.size(), c.max_lines);
+            EXPECT_EQ(lines.back().substr(lines.back().size() - 3), "...");
+        } else {
+            EXPECT_EQ(joined, words);
+        }
+    }
 }
 
 TEST_F(Notices, ALongNoticeIsWrappedToThePictureWithItsFoldersLeftOff)

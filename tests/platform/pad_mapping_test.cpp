@@ -133,3 +133,38 @@ TEST(PadMapping, APadPulledOutLetsGoOfItsKeysOnly)
     // A pad plugged in again under the same number starts at rest.
     EXPECT_EQ(t.axis(1, PadAxis::left_y, 12000, Screen::game), V{});
 }
+
+TEST(PadMapping, TheFirePauseAndBackButtonsAreTheOnesBound)
+{
+    const PadBindings bound{PadButton::west, PadButton::right_shoulder, PadButton::east};
+    const Row rows[] = {
+        {PadButton::west, Screen::game, KEY_SPACE, ' '},
+        {PadButton::south, Screen::game, std::nullopt, 0},
+        {PadButton::right_shoulder, Screen::game, KEY_P, 'p'},
+        {PadButton::start, Screen::game, std::nullopt, 0},
+        {PadButton::start, Screen::title_menu, KEY_ENTER, 13},
+        {PadButton::south, Screen::options, KEY_ENTER, 13},
+        {PadButton::east, Screen::game, KEY_ESC, 27},
+        {PadButton::east, Screen::options, KEY_ESC, 27},
+        {PadButton::east, Screen::name_entry, KEY_ESC, 27},
+        {PadButton::back, Screen::title_menu, std::nullopt, 0},
+        {PadButton::back, Screen::game_over, KEY_SPACE, ' '},    // any button goes on there
+        {PadButton::west, Screen::name_entry, std::nullopt, 0},  // it still types
+    };
+    for (const Row& r : rows) {
+        auto k = pad_key_for_button(r.button, r.screen, bound);
+        SCOPED_TRACE(std::string(screen_name(r.screen)) + " button " +
+                     std::to_string(int(r.button)));
+        ASSERT_EQ(k.has_value(), r.scancode.has_value());
+        if (k) {
+            EXPECT_EQ(k->scancode, *r.scancode);
+        }
+    }
+    // Bound twice, a button fires rather than pauses.
+    const PadBindings twice{PadButton::start, PadButton::start, PadButton::back};
+    EXPECT_EQ(pad_key_for_button(PadButton::start, Screen::game, twice)->scancode, KEY_SPACE);
+
+    for (int b = 0; b < int(PadButton::count); ++b)
+        EXPECT_EQ(pad_button_named(pad_button_name(PadButton(b))), PadButton(b));
+    EXPECT_EQ(pad_button_named("nothing"), std::nullopt);
+}

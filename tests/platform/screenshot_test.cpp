@@ -99,10 +99,10 @@ TEST_F(Screenshot, TwoPngsOfThePictureAsShownAtOneAndTheWindowsScale)
         pal[i] = {uint8_t(i % 64), uint8_t((i * 5) % 64), uint8_t(63 - i / 4), 0};
 
     screenshot_take(picture, pal, 3, 1000);
-    std::vector<std::string> shown = notices_to_show(Screen::game, 1000);
-    ASSERT_EQ(shown.size(), 1u) << "said at once, in a game too";
-    EXPECT_NE(shown[0].find("Pictures/Zentrok"), std::string::npos) << shown[0];
-    EXPECT_TRUE(notices_to_show(Screen::game, 1000 + kFlashShowNs).empty()) << "for a moment";
+    const std::optional<std::string> shown = flash_to_show(1000);
+    ASSERT_TRUE(shown) << "said at once, whatever the screen";
+    EXPECT_NE(shown->find("Pictures/Zentrok"), std::string::npos) << *shown;
+    EXPECT_FALSE(flash_to_show(1000 + kFlashShowNs)) << "for a moment";
     // The picture changes on at once; the files hold it as it was.
     clear_to_color(picture, 0);
     screenshot_wait();

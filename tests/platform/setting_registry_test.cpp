@@ -55,8 +55,8 @@ TEST(SettingRegistry, AValueOutOfItsRangeIsReportedAndTheDefaultUsed)
         const char* message;  // after "<file> line 1: "
     };
     const Case cases[] = {
-        {"scale = 9", [] { return setting_number(Setting::scale, 3); }, 3,
-         "scale = \"9\" is not a whole number from 1 to 8; using 3"},
+        {"scale = 22", [] { return setting_number(Setting::scale, 3); }, 3,
+         "scale = \"22\" is not a whole number from 1 to 21; using 3"},
         {"sound_volume = 256", [] { return setting_number(Setting::sound_volume); }, 255,
          "sound_volume = \"256\" is not a whole number from 0 to 255; using 255"},
         {"music_volume = -1", [] { return setting_number(Setting::music_volume); }, 175,

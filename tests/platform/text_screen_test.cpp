@@ -7,6 +7,7 @@
 
 #include "harness.h"
 #include "platform/console.h"
+#include "platform/internal/display/start_help.h"
 #include "platform/internal/display/text_screen.h"
 
 namespace {
@@ -92,4 +93,34 @@ TEST_F(TextScreen, ItIsDrawnInEightBySixteenCellsInTextModesColoursAndBlinks)
     EXPECT_GT(count(1, 14), 0) << "a character that does not blink stays";
     EXPECT_EQ(b->line[kCellHeight][0], 0) << "the next row: cleared black";
     destroy_bitmap(b);
+}
+
+TEST_F(TextScreen, AFailedStartUpSaysBelowItsLogWhereTheDataWasLookedForAndWhatToDo)
+{
+    textcolor(128 + 12);
+    cprintf("ZENTROK.DAT not FOUND !\r\n");
+    cprintf("!!!!! ERROR !!!! - Press any key to continue !");
+    const std::string log[] = {row_text(0), row_text(1)};
+    const struct {
+        std::string folder, shown;
+    } cases[] = {
+        {"/usr/share/zentrok", "  /usr/share/zentrok"},
+        {"/" + std::string(200, 'd') + "/zentrok", "  ..." + std::string(66, 'd') + "/zentrok"},
+    };
+    for (const auto& c : cases) {
+        const auto lines = start_help_lines(c.folder);
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(lines[1], c.shown);
+        for (const std::string& l : lines) EXPECT_LE(l.size(), size_t(kTextColumns)) << l;
+    }
+    write_start_help("/usr/share/zentrok");
+    EXPECT_EQ(row_text(0), log[0]) << "the log stays";
+    EXPECT_EQ(row_text(1), log[1]);
+    EXPECT_EQ(row_text(2), std::string(kTextColumns, ' ')) << "a blank row after it";
+    const auto lines = start_help_lines("/usr/share/zentrok");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(row_text(3 + int(i)).substr(0, lines[i].size()), lines[i]);
+        EXPECT_EQ(text_screen_cell(0, 3 + int(i)).attribute, 7) << "steady, not blinking";
+    }
+    EXPECT_NE(row_text(6).find("--data FOLDER"), std::string::npos) << row_text(6);
 }

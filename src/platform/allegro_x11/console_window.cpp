@@ -4,13 +4,17 @@
 
 #include "platform/allegro_x11/window.h"
 #include "platform/backend.h"
+#include "platform/files/data_folder.h"
 #include "platform/internal/clock/tick_clock.h"
+#include "platform/internal/display/start_help.h"
 #include "platform/internal/display/text_screen.h"
 #include "platform/time/wait.h"
 
 int backend_console_key()
 {
     if (!window_open_plain(kTextScreenWidth, kTextScreenHeight)) return 0;
+    // Below the log, where the data was looked for and what to do.
+    write_start_help(data_folder());
     PALETTE palette;
     text_mode_palette(palette);
     z312_set_palette(palette);

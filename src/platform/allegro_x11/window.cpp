@@ -134,9 +134,17 @@ bool open_screen(int width, int height, int scale, bool fill = false)
     return true;
 }
 
-// The window at its own scale, as large as the picture.
+// The largest window scale the desktop takes (told to the scale setting).
+int fitting_scale()
+{
+    return tell_window_scales(picture_w, picture_h, aspect, backend_desktop_area());
+}
+
+// The window at its own scale, as large as the picture, never larger than
+// the desktop takes (a scale asked in full screen, or for the other aspect).
 bool open_window()
 {
+    window_scale = opening_scale(window_scale, fitting_scale());
     return open_screen(picture_w * window_scale, picture_height(picture_h, window_scale, aspect),
                        window_scale);
 }
@@ -174,16 +182,9 @@ void set_fullscreen(bool on)
     });
 }
 
-// The largest window scale the desktop takes, the scale setting's default.
-int fitting_scale()
-{
-    int desk_w = 0, desk_h = 0;
-    if (get_desktop_resolution(&desk_w, &desk_h) != 0) desk_w = desk_h = 0;
-    return choose_window_scale(picture_w, picture_height(picture_h, 1, aspect), desk_w, desk_h);
-}
-
-// The window's first opening for a w x h picture, at the scale the settings ask (or
-// the largest below it that the desktop takes), or at the largest that fits.
+// The window's first opening, for a w x h picture, at the scale the settings
+// ask (down to the largest that the desktop takes), or at the largest that
+// fits.
 bool open_first(int w, int h, bool in_4_3, bool scale_from_settings)
 {
     picture_w = w;
@@ -195,14 +196,16 @@ bool open_first(int w, int h, bool in_4_3, bool scale_from_settings)
     game_screen = create_bitmap_ex(8, w, h);
     clear_bitmap(game_screen);
     window_scale = scale_from_settings ? setting_number(Setting::scale, fit) : fit;
-    while (!open_window())
-        if (--window_scale < 1) break;
-    if (window_scale < 1) {
+    bool opened = open_window();
+    while (!opened && window_scale > kScaleMin) {
+        --window_scale;
+        opened = open_window();
+    }
+    if (!opened) {
         destroy_bitmap(game_screen);
         game_screen = nullptr;
         return false;
     }
-    setting_default_now(Setting::scale, std::to_string(fit));
     x11_quiet_input_handler();
     x11_set_icon();
     return true;

@@ -8,6 +8,7 @@
 
 #include "platform/allegro_x11/x11_driver.h"
 #include "platform/allegro_x11/x11_driver_state.h"
+#include "platform/backend.h"
 #include "platform/internal/display/window_icon.h"
 
 namespace {
@@ -160,7 +161,63 @@ void send_size(void* arg)
                   unsigned(size->h));
     XFlush(x->display);
 }
+// A list of 32-bit numbers of a window's property, or none.
+std::vector<long> cardinals(Display* d, Window w, const char* name)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> out;
+    if (XGetWindowProperty(d, w, atom(d, name), 0, 1024, False, XA_CARDINAL, &type, &format, &items,
+                           &after, &data) == Success &&
+        data && format == 32)
+        out.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + items);
+    if (data) XFree(data);
+    return out;
+}
+
+// The frame last seen round the window: in the fullscreen state it has
+// none, and leaving it needs the one it will get back.
+DesktopArea frame_seen;
+
+void read_desktop_area(void* arg)
+{
+    auto* area = static_cast<DesktopArea*>(arg);
+    XwinHead* x = x11_driver_state();
+    if (!x || !x->display) return;
+    Display* d = x->display;
+    const Window root = DefaultRootWindow(d);
+    // x, y, width, height for each desktop.
+    const std::vector<long> work = cardinals(d, root, "_NET_WORKAREA");
+    const std::vector<long> current = cardinals(d, root, "_NET_CURRENT_DESKTOP");
+    const size_t at = current.empty() ? 0 : size_t(current[0]) * 4;
+    if (work.size() >= at + 4 && work[at + 2] > 0 && work[at + 3] > 0) {
+        area->work_w = int(work[at + 2]);
+        area->work_h = int(work[at + 3]);
+    }
+    if (!x->window) return;
+    // left, right, top, bottom
+    const std::vector<long> f = cardinals(d, managed_window(d, x->window), "_NET_FRAME_EXTENTS");
+    if (f.size() == 4 && f[0] + f[1] + f[2] + f[3] > 0) {
+        frame_seen.frame_w = int(f[0] + f[1]);
+        frame_seen.frame_h = int(f[2] + f[3]);
+        frame_seen.frame_known = true;
+    }
+}
 }  // namespace
+
+DesktopArea backend_desktop_area()
+{
+    DesktopArea area;
+    x11_locked(read_desktop_area, &area);
+    if (area.work_w <= 0 && get_desktop_resolution(&area.work_w, &area.work_h) != 0)
+        area.work_w = area.work_h = 0;
+    area.frame_w = frame_seen.frame_w;
+    area.frame_h = frame_seen.frame_h;
+    area.frame_known = frame_seen.frame_known;
+    return area;
+}
 
 void x11_set_class(const char* name, const char* class_name)
 {

@@ -1,5 +1,7 @@
 // What the game asks of the window manager, by the extended window manager
-// hints, sent to the window the manager manages.
+// hints, sent to the window the manager manages; and what it reads of them
+// (backend_desktop_area: _NET_WORKAREA of the current desktop, the
+// window's _NET_FRAME_EXTENTS).
 #pragma once
 
 // Asks the window manager to put the window into (true) or out of (false)

@@ -1,6 +1,7 @@
 #include "platform/overlay/notices.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 std::vector<std::string> posted;
@@ -9,9 +10,9 @@ int64_t showing_since = -1;  // when the title menu began to show the rest
 std::string flashed;         // notice_flash's, shown until flash_until
 int64_t flash_until = 0;
 
-constexpr int kMargin = 4;    // around the box
-constexpr int kPadding = 2;   // inside it, above and below the text
-constexpr int kMaxLines = 8;  // a box no taller than half the picture
+constexpr int kMargin = 4;       // around the box
+constexpr int kPadding = 2;      // inside it, above and below the text
+constexpr size_t kMaxLines = 8;  // a box no taller than half the picture
 
 // "/home/p/.config/zentrok/zentrok.cfg line 2: ..." as "zentrok.cfg line 2: ...".
 std::string without_folders(const std::string& text)
@@ -33,40 +34,65 @@ std::string without_folders(const std::string& text)
 }
 
 // The text in lines no wider than width, broken at spaces (a word wider
-// than a line is broken where it must).
-std::vector<std::string> wrapped(const std::string& text, const FONT* f, int width)
+// than a line is broken where it must), at most max_lines of them. Each
+// measure is of a line or less, and the text past the last line is never
+// looked at, so a megabyte without a space costs no more than its lines.
+std::vector<std::string> wrapped(const std::string& text, const FONT* f, int width,
+                                 size_t max_lines)
 {
     std::vector<std::string> lines;
     std::string line;
     auto fits = [&](const std::string& s) { return text_length(f, s.c_str()) <= width; };
+    auto full = [&] { return lines.size() > max_lines; };
     size_t at = 0;
-    while (at < text.size()) {
-        size_t end = std::min(text.find(' ', at), text.size());
-        std::string word = text.substr(at, end - at);
+    while (at < text.size() && !full()) {
+        const size_t end = std::min(text.find(' ', at), text.size());
+        const std::string_view word(text.data() + at, end - at);
         at = end + 1;
-        std::string candidate = line.empty() ? word : line + " " + word;
-        if (fits(candidate)) {
-            line = candidate;
-            continue;
+        // A word of more characters than the line has pixels never fits.
+        if (word.size() <= size_t(std::max(width, 0))) {
+            std::string candidate = line.empty() ? std::string(word) : line + " " += word;
+            if (fits(candidate)) {
+                line = std::move(candidate);
+                continue;
+            }
         }
         if (!line.empty()) lines.push_back(line);
-        line.clear();
-        while (!word.empty() && !fits(word)) {
-            size_t n = word.size() - 1;
-            while (n > 1 && !fits(word.substr(0, n))) --n;
-            lines.push_back(word.substr(0, n));
-            word.erase(0, n);
+        size_t from = 0;
+        for (; from < word.size() && !full();) {
+            size_t n = 1;  // a character a line, at least
+            while (from + n < word.size() && fits(std::string(word.substr(from, n + 1)))) ++n;
+            if (from + n == word.size()) break;  // the rest begins the next line
+            lines.emplace_back(word.substr(from, n));
+            from += n;
         }
-        line = word;
+        line = std::string(word.substr(std::min(from, word.size())));
     }
     if (!line.empty()) lines.push_back(line);
+    if (lines.size() > max_lines) {
+        lines.resize(max_lines);
+        if (max_lines == 0) return lines;
+        std::string& last = lines.back();
+        while (!last.empty() && !fits(last + "...")) last.pop_back();
+        last += "...";
+    }
     return lines;
 }
+
+// The lines of the notice drawn last, made when it was first drawn.
+struct DrawnLines {
+    bool made = false;
+    NoticeTurn turn{};
+    const FONT* font = nullptr;
+    int width = 0;
+    std::vector<std::string> lines;
+} drawn;
 }  // namespace
 
-std::vector<std::string> notice_lines(const std::string& text, const FONT* f, int width)
+std::vector<std::string> notice_lines(const std::string& text, const FONT* f, int width,
+                                      size_t max_lines)
 {
-    return wrapped(without_folders(text), f, width);
+    return wrapped(without_folders(text), f, width, max_lines);
 }
 
 void notice_post(const std::string& text) { posted.push_back(text); }
@@ -77,6 +103,12 @@ void notice_flash(const std::string& text, int64_t now_ns)
     flash_until = now_ns + kFlashShowNs;
 }
 
+std::optional<std::string> flash_to_show(int64_t now_ns)
+{
+    if (flashed.empty() || now_ns >= flash_until) return std::nullopt;
+    return flashed;
+}
+
 const std::vector<std::string>& notices() { return posted; }
 
 void notices_clear()
@@ -84,49 +116,38 @@ void notices_clear()
     posted.clear();
     shown = 0;
     showing_since = -1;
+    drawn = DrawnLines{};
     flashed.clear();
 }
 
-namespace {
-std::vector<std::string> posted_to_show(Screen s, int64_t now_ns)
+std::optional<NoticeTurn> notice_to_show(Screen s, int64_t now_ns)
 {
-    if (shown == posted.size()) return {};
+    if (shown == posted.size()) return std::nullopt;
     if (s != Screen::title_menu) {
         if (showing_since >= 0) {
             shown = posted.size();
             showing_since = -1;
         }
-        return {};
+        return std::nullopt;
     }
     if (showing_since < 0) showing_since = now_ns;
-    if (now_ns - showing_since >= kNoticeShowNs) {
+    const size_t count = posted.size() - shown;
+    const size_t number = size_t((now_ns - showing_since) / kNoticeShowNs) + 1;
+    if (number > count) {
         shown = posted.size();
         showing_since = -1;
-        return {};
+        return std::nullopt;
     }
-    return {posted.begin() + long(shown), posted.end()};
-}
-}  // namespace
-
-std::vector<std::string> notices_to_show(Screen s, int64_t now_ns)
-{
-    std::vector<std::string> now = posted_to_show(s, now_ns);
-    if (!flashed.empty() && now_ns < flash_until) now.push_back(flashed);
-    return now;
+    return NoticeTurn{shown + number - 1, number, count};
 }
 
-void draw_notices(BITMAP* picture, const std::vector<std::string>& notices_now, const RGB* palette,
-                  const FONT* f)
+namespace {
+// A dark box at the top of the picture holding lines in the palette's
+// whitest entry.
+void draw_box(BITMAP* picture, const std::vector<std::string>& lines, const RGB* palette,
+              const FONT* f)
 {
-    std::vector<std::string> lines;
-    for (const std::string& n : notices_now)
-        for (const std::string& l : notice_lines(n, f, picture->w - 4 * kMargin))
-            lines.push_back(l);
     if (lines.empty()) return;
-    if (int(lines.size()) > kMaxLines) {
-        lines.resize(kMaxLines);
-        lines.back() = "... (Options: O)";
-    }
     const int pitch = text_height(f);
     const int top = kMargin;
     const int bottom = top + kPadding + int(lines.size()) * pitch + kPadding;
@@ -138,4 +159,25 @@ void draw_notices(BITMAP* picture, const std::vector<std::string>& notices_now, 
     for (size_t i = 0; i < lines.size(); ++i)
         textout_ex(picture, f, lines[i].c_str(), 2 * kMargin, top + kPadding + int(i) * pitch,
                    white, -1);
+}
+}  // namespace
+
+void draw_notice(BITMAP* picture, const NoticeTurn& turn, const RGB* palette, const FONT* f)
+{
+    if (turn.index >= posted.size()) return;
+    const int width = picture->w - 4 * kMargin;
+    if (!drawn.made || !(drawn.turn == turn) || drawn.font != f || drawn.width != width) {
+        const std::string& text = posted[turn.index];
+        drawn = {true, turn, f, width,
+                 notice_lines(turn.count > 1 ? "(" + std::to_string(turn.number) + " of " +
+                                                   std::to_string(turn.count) + ") " + text
+                                             : text,
+                              f, width, kMaxLines)};
+    }
+    draw_box(picture, drawn.lines, palette, f);
+}
+
+void draw_flash(BITMAP* picture, const std::string& text, const RGB* palette, const FONT* f)
+{
+    draw_box(picture, notice_lines(text, f, picture->w - 4 * kMargin, kMaxLines), palette, f);
 }

@@ -20,6 +20,7 @@ static_assert(
 namespace {
 std::map<std::string, std::function<void()>> watchers;
 std::map<std::string, std::string> defaults_now;
+std::map<std::string, int> highest_now;
 
 // Edits from a to b: letters put in, taken out, changed, or two side by
 // side swapped.
@@ -191,4 +192,17 @@ std::optional<std::string> setting_default_now(const std::string& name)
     return it->second;
 }
 
-void setting_defaults_now_clear() { defaults_now.clear(); }
+void setting_defaults_now_clear()
+{
+    defaults_now.clear();
+    highest_now.clear();
+}
+
+void setting_highest_now(Setting s, int highest) { highest_now[setting_name(s)] = highest; }
+
+int setting_highest_now(const SettingInfo& row)
+{
+    const auto it = highest_now.find(lower(row.name));
+    if (it == highest_now.end()) return row.hi;
+    return std::clamp(it->second, row.lo, row.hi);
+}

@@ -31,6 +31,9 @@ enum class Setting {
     key_left,
     key_right,
     key_fire,
+    pad_fire,
+    pad_pause,
+    pad_back,
     pause_on_focus_loss,
 };
 
@@ -50,6 +53,7 @@ struct SettingInfo {
     const char* default_text = nullptr;  // a default worked out when read: how
     bool needs_restart = true;           // read at start-up only
     const char* help = "";
+    bool percent = false;  // a number the options screen shows as a percentage of hi
 };
 
 // The rows, one kind each.
@@ -66,6 +70,14 @@ constexpr SettingInfo number_setting(Setting id, const char* name, SettingGroup 
     return {id, name,    SettingKind::number, group,         value, lo,
             hi, nullptr, default_text,        needs_restart, help};
 }
+// A loudness, 0 to 255 in the file, a percentage on the options screen.
+constexpr SettingInfo volume_setting(Setting id, const char* name, int value, const char* help)
+{
+    SettingInfo row = number_setting(id, name, SettingGroup::sound, value, 0, 255, nullptr, help,
+                                     false);
+    row.percent = true;
+    return row;
+}
 constexpr SettingInfo key_setting(Setting id, const char* name, int game_key, const char* help,
                                   bool needs_restart = true)
 {
@@ -80,8 +92,17 @@ constexpr SettingInfo choice_setting(Setting id, const char* name, SettingGroup 
             0,  choices, default_text,        needs_restart, help};
 }
 
+// The pad's buttons a binding may take, by the pad library's names: all
+// but the D-pad's and the north button (Y), which opens the options.
+constexpr const char* kPadButtonChoices =
+    "a|b|x|back|guide|start|leftstick|rightstick|leftshoulder|rightshoulder";
+constexpr SettingInfo pad_setting(Setting id, const char* name, int first, const char* help)
+{
+    return choice_setting(id, name, SettingGroup::controls, kPadButtonChoices, first, help, false);
+}
+
 constexpr bool kRestart = true;
-inline constexpr std::array<SettingInfo, 13> kSettings = {{
+inline constexpr std::array<SettingInfo, 16> kSettings = {{
     yes_no_setting(Setting::fullscreen, "fullscreen", SettingGroup::display, false, !kRestart,
                    "play in full screen (Alt+Enter or F11 switches in play, and is kept)"),
     number_setting(Setting::scale, "scale", SettingGroup::display, kScaleMin, kScaleMin, kScaleMax,
@@ -101,16 +122,21 @@ inline constexpr std::array<SettingInfo, 13> kSettings = {{
     choice_setting(Setting::music_synth, "music_synth", SettingGroup::sound, "gm|fm|digmid", 0,
                    "what plays the music: General MIDI, an FM card, or the library's synthesiser",
                    kRestart, "gm when its soundfont is installed, else digmid"),
-    number_setting(Setting::sound_volume, "sound_volume", SettingGroup::sound, kGameSoundVolume, 0,
-                   255, nullptr, "loudness of the sound effects", !kRestart),
-    number_setting(Setting::music_volume, "music_volume", SettingGroup::sound, kGameMusicVolume, 0,
-                   255, nullptr, "loudness of the music", !kRestart),
+    volume_setting(Setting::sound_volume, "sound_volume", kGameSoundVolume,
+                   "loudness of the sound effects"),
+    volume_setting(Setting::music_volume, "music_volume", kGameMusicVolume,
+                   "loudness of the music"),
     key_setting(Setting::key_left, "key_left", kGameKeyLeft,
                 "the key that moves the base left in a game, beside the game's own", !kRestart),
     key_setting(Setting::key_right, "key_right", kGameKeyRight,
                 "the key that moves the base right in a game, beside the game's own", !kRestart),
     key_setting(Setting::key_fire, "key_fire", kGameKeyFire,
                 "the key that fires in a game, beside the game's own", !kRestart),
+    pad_setting(Setting::pad_fire, "pad_fire", 0, "the pad's button that fires in a game"),
+    pad_setting(Setting::pad_pause, "pad_pause", 5,
+                "the pad's button that pauses a game and goes on from the pause"),
+    pad_setting(Setting::pad_back, "pad_back", 3,
+                "the pad's button that goes back, as Esc does: ends a game, leaves a screen"),
     yes_no_setting(Setting::pause_on_focus_loss, "pause_on_focus_loss",
                    SettingGroup::pause_on_focus_loss, true, !kRestart,
                    "pause a game when its window loses the focus"),
@@ -144,7 +170,7 @@ bool setting_store(Setting s, const std::string& value);
 void settings_override(Setting s, const std::string& value);
 
 // What a setting takes and its default, as the player writes them in the
-// file ("yes / no", "1 to 8", "a key name"; "no", "space"), for the docs
+// file ("yes / no", "1 to 21", "a key name"; "no", "space"), for the docs
 // and the options screen.
 std::string setting_values_text(const SettingInfo& s);
 std::string setting_default_text(const SettingInfo& s);
@@ -172,6 +198,13 @@ void setting_changed(const std::string& name);
 // out, so that the options screen can show it; none before it is told.
 void setting_default_now(Setting s, const std::string& value);
 std::optional<std::string> setting_default_now(const std::string& name);
-// Forgets every value told so far (tests: each case starts from a run that
-// has worked out nothing).
+
+// The highest value a number setting takes in this run, below its range's
+// top (scale: the largest window the desktop takes), told by the subsystem
+// that knows it; the options screen steps no higher. The range's top before
+// it is told.
+void setting_highest_now(Setting s, int highest);
+int setting_highest_now(const SettingInfo& row);
+// Forgets every value and highest value told so far (tests: each case
+// starts from a run that has worked out nothing).
 void setting_defaults_now_clear();

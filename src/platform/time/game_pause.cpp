@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/internal/input/keyboard_rules.h"
+#include "platform/overlay/key_hints.h"
 #include "platform/overlay/overlay_font.h"
 #include "platform/screen_tag.h"
 #include "platform/settings/registry.h"
@@ -26,7 +27,6 @@ bool resume = false;
 bool resumed_by_esc = false;
 
 const char* const kPausedText = "PAUSED";
-const char* const kOptionsHint = "O: options";
 
 // Puts everything back however the pause ends (resumed, or a quit).
 struct PausedPicture {
@@ -177,5 +177,6 @@ void draw_paused_picture(BITMAP* picture, const RGB* palette, const FONT* f)
     const int y = (picture->h - text_height(f)) / 2;
     textout_centre_ex(picture, f, kPausedText, picture->w / 2, y, white, -1);
     const int grey = bestfit_color(palette, 42, 42, 42);
-    textout_centre_ex(picture, f, kOptionsHint, picture->w / 2, y + 2 * text_height(f), grey, -1);
+    textout_centre_ex(picture, f, pause_hint(input_device_in_use()).c_str(), picture->w / 2,
+                      y + 2 * text_height(f), grey, -1);
 }

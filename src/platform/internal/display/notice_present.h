@@ -1,5 +1,6 @@
-// Presenting the game's picture with the notices over it (overlay/notices.h):
-// the picture is copied, the notices are drawn on the copy, and the copy is
+// Presenting the game's picture with the notices over it (overlay/notices.h)
+// and the line of keys under it (overlay/key_hints.h): the picture is
+// copied, they are drawn on the copy, and the copy is
 // presented, so the game's own picture never holds them and the presenter
 // sends the game's own rows again once they have gone.
 #pragma once
@@ -15,7 +16,7 @@ struct NoticeCanvas {
 // Before the game library goes (it must free the copy).
 void notice_canvas_free(NoticeCanvas& canvas);
 
-// presenter_present of `picture`, or of a copy with the notices that
-// notices_to_show(s, now_ns) gives, drawn in `palette` and the overlay font.
+// presenter_present of `picture`, or of a copy with the notice that
+// notice_to_show(s, now_ns) gives and the line key_hint gives, drawn in `palette` and the overlay font.
 RowBand present_with_notices(Presenter& p, const BITMAP* picture, NoticeCanvas& canvas,
                              const RGB* palette, Screen s, int64_t now_ns);

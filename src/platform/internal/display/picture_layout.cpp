@@ -26,13 +26,6 @@ PictureLayout layout_picture(int w, int h, int scale, bool aspect, int win_w, in
     return l;
 }
 
-int largest_scale(int w, int h, bool aspect, int win_w, int win_h)
-{
-    int s = 1;
-    while (w * (s + 1) <= win_w && picture_height(h, s + 1, aspect) <= win_h) ++s;
-    return s;
-}
-
 PictureLayout layout_fill(int w, int h, bool aspect, int win_w, int win_h)
 {
     const int shape_h = picture_height(h, 1, aspect);

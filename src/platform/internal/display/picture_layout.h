@@ -29,8 +29,6 @@ struct PictureLayout {
 int picture_height(int h, int scale, bool aspect);
 // The layout of a w x h picture at scale s in a window of win_w x win_h.
 PictureLayout layout_picture(int w, int h, int scale, bool aspect, int win_w, int win_h);
-// The largest whole scale at which the picture fits in win_w x win_h (at least 1).
-int largest_scale(int w, int h, bool aspect, int win_w, int win_h);
 // The layout of a w x h picture filling win_w x win_h: as large as fits, in
 // its own shape (w:h, or 4:3 with the aspect). A window smaller than the
 // picture at scale 1 gets the layout at scale 1.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/internal/display/picture_layout.h"
+#include "platform/internal/display/window_scale.h"
 
 void ResizeWatch::expect(WindowSize size, int64_t now)
 {

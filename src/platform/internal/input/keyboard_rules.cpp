@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/allegro312.h"
+#include "platform/internal/input/input_device.h"
 #include "platform/internal/input/key_names.h"
 #include "platform/internal/input/pad_input.h"
 #include "platform/screen_tag.h"
@@ -71,6 +72,7 @@ void keyboard_rules_start()
     // A binding the options screen changes takes effect at once.
     for (Binding& b : bindings) setting_watch(b.setting, keyboard_rules_start);
     pause_read_settings();
+    pad_read_settings();
 }
 
 bool keyboard_down(int scancode)
@@ -78,6 +80,7 @@ bool keyboard_down(int scancode)
     if (!valid(scancode)) return true;
     const bool fresh = !held[scancode].exchange(true);
     if (fresh) {
+        if (!from_pad) input_device_used(InputDevice::keyboard);
         stale[scancode] = false;
         pressed_at[scancode] = screen_changes();
         pause_hear_key(scancode);

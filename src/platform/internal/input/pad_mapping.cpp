@@ -1,5 +1,7 @@
 #include "platform/internal/input/pad_mapping.h"
 
+#include <iterator>
+
 #include "platform/allegro312.h"
 #include "rules/keys.h"
 
@@ -26,17 +28,21 @@ PadButton axis_button(PadAxis a, int direction)
 }
 }  // namespace
 
-std::optional<PadKey> pad_key_for_button(PadButton b, Screen s)
+std::optional<PadKey> pad_key_for_button(PadButton b, Screen s, const PadBindings& bound)
 {
     if (s == Screen::name_entry && pad_typing_for_button(b)) return std::nullopt;  // it types
+    if (s == Screen::game && b == bound.fire) return kFire;
+    if (s == Screen::game && b == bound.pause) return kPause;
+    if (b == bound.back) return kEsc;
     switch (b) {
     case PadButton::dpad_up: return PadKey{KEY_UP, 0};
     case PadButton::dpad_down: return PadKey{KEY_DOWN, 0};
     case PadButton::dpad_left: return PadKey{KEY_LEFT, 0};
     case PadButton::dpad_right: return PadKey{KEY_RIGHT, 0};
-    case PadButton::south: return s == Screen::game ? kFire : kEnter;
-    case PadButton::start: return s == Screen::game ? kPause : kEnter;
-    case PadButton::back: return kEsc;
+    case PadButton::south:
+    case PadButton::start:
+        if (s != Screen::game) return kEnter;
+        break;
     case PadButton::north:
         if (s == Screen::title_menu || s == Screen::game) return kOptions;
         break;
@@ -44,6 +50,39 @@ std::optional<PadKey> pad_key_for_button(PadButton b, Screen s)
     }
     // A key that means nothing on those screens but that they take as "go on".
     if (press_any_key_screen(s) && b != PadButton::count) return PadKey{KEY_SPACE, ' '};
+    return std::nullopt;
+}
+
+namespace {
+constexpr const char* kButtonNames[] = {
+    "a",
+    "b",
+    "x",
+    "y",
+    "back",
+    "guide",
+    "start",
+    "leftstick",
+    "rightstick",
+    "leftshoulder",
+    "rightshoulder",
+    "dpup",
+    "dpdown",
+    "dpleft",
+    "dpright",
+};
+static_assert(std::size(kButtonNames) == size_t(PadButton::count));
+}  // namespace
+
+const char* pad_button_name(PadButton b)
+{
+    return b < PadButton::count ? kButtonNames[size_t(b)] : "";
+}
+
+std::optional<PadButton> pad_button_named(const std::string& name)
+{
+    for (size_t i = 0; i < std::size(kButtonNames); ++i)
+        if (name == kButtonNames[i]) return PadButton(i);
     return std::nullopt;
 }
 
@@ -107,7 +146,7 @@ std::vector<PadKeyEvent> PadTranslator::button(int pad, PadButton b, bool down, 
         auto typed = s == Screen::name_entry ? pad_typing_for_button(b) : std::nullopt;
         if (typed)
             type(*typed, out);
-        else if (auto k = pad_key_for_button(b, s))
+        else if (auto k = pad_key_for_button(b, s, bound_))
             press(c, *k, out);
     }
     return out;
@@ -127,7 +166,7 @@ std::vector<PadKeyEvent> PadTranslator::axis(int pad, PadAxis a, int value, Scre
         if (s == Screen::name_entry)
             type(*pad_typing_for_button(b), out);
         else
-            press({pad, axis_control(a, now)}, *pad_key_for_button(b, s), out);
+            press({pad, axis_control(a, now)}, *pad_key_for_button(b, s, bound_), out);
     }
     dir = now;
     return out;

@@ -6,6 +6,7 @@
 //   south face button   the fire key in a game (Space), Enter on every other screen
 //   Start               P in a game (pauses, and goes on), Enter elsewhere
 //   Back / Select       Esc (so a name entry ends with "Anonymous")
+//   (the fire, pause and back buttons as bound: PadBindings)
 //   north face button   the options key (F10) on the title menu and in a game
 //                       (where a pause takes it)
 //   any other button    on the "press any key" screens (game over, hall of
@@ -18,6 +19,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -47,8 +49,21 @@ enum class PadButton {
 };
 enum class PadAxis { left_x, left_y, other };
 
+// The buttons the player bound (the pad_fire, pad_pause and pad_back
+// settings): in a game the fire and pause buttons fire and pause, and the
+// back button is Esc everywhere. A button bound twice does the first of
+// those. South and Start are Enter on the other screens whatever is bound.
+struct PadBindings {
+    PadButton fire = PadButton::south;
+    PadButton pause = PadButton::start;
+    PadButton back = PadButton::back;
+};
+
 // The key a button stands for on the given screen, or none.
-std::optional<PadKey> pad_key_for_button(PadButton b, Screen s);
+std::optional<PadKey> pad_key_for_button(PadButton b, Screen s, const PadBindings& bound = {});
+// A button by the pad library's name ("a", "back", "leftshoulder"), or none.
+std::optional<PadButton> pad_button_named(const std::string& name);
+const char* pad_button_name(PadButton b);
 // What a button does to the name in the name entry, or none (it is a key
 // there, or nothing).
 std::optional<PadTypingAction> pad_typing_for_button(PadButton b);
@@ -87,6 +102,7 @@ public:
     std::vector<PadKeyEvent> removed(int pad);
     // The name the pads type into (every pad types into the same one).
     PadTyping& typing() { return typing_; }
+    void bind(const PadBindings& bound) { bound_ = bound; }
 
 private:
     using Control = std::pair<int, int>;  // pad, control (button, or axis direction)
@@ -94,6 +110,7 @@ private:
     void release(Control c, std::vector<PadKeyEvent>& out);
     void type(PadTypingAction a, std::vector<PadKeyEvent>& out);
     PadTyping typing_;
+    PadBindings bound_;
     std::map<Control, int> holding_;            // control -> scancode it holds down
     std::map<std::pair<int, int>, int> stick_;  // pad, axis -> direction
 };
