@@ -95,6 +95,7 @@ int waiting_press = 0;
 std::bitset<SDL_NUM_SCANCODES> taken;
 std::bitset<KEY_MAX> held;  // the library's keys pressed and not let go
 int fullscreen_presses = 0;
+int screenshot_presses = 0;
 
 void press(int key, int character)
 {
@@ -140,10 +141,11 @@ bool is_fullscreen_hotkey(const SDL_KeyboardEvent& k)
 void key_down(const SDL_KeyboardEvent& k)
 {
     flush_waiting();
-    if (is_fullscreen_hotkey(k)) {
+    const bool screenshot = k.keysym.scancode == SDL_SCANCODE_PRINTSCREEN;
+    if (screenshot || is_fullscreen_hotkey(k)) {
         taken.set(k.keysym.scancode);
         if (!k.repeat) {
-            ++fullscreen_presses;
+            ++(screenshot ? screenshot_presses : fullscreen_presses);
             wake_waiting_loop();
         }
         return;
@@ -208,5 +210,12 @@ int keys_take_fullscreen_presses()
 {
     const int n = fullscreen_presses;
     fullscreen_presses = 0;
+    return n;
+}
+
+int keys_take_screenshot_presses()
+{
+    const int n = screenshot_presses;
+    screenshot_presses = 0;
     return n;
 }

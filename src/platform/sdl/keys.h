@@ -4,7 +4,8 @@
 // keyboard_hooks_allegro.h) with the character SDL gives in the text event
 // that follows it, or 0 for a key that types none; auto-repeated presses as
 // any press. Alt+Enter and F11 never reach the game: they ask for the other
-// of window and fullscreen.
+// of window and fullscreen; nor does Print Screen, which asks for a
+// screenshot.
 #pragma once
 
 #include <SDL.h>
@@ -19,3 +20,5 @@ void keys_take(const SDL_Event& e);
 void keys_end_of_events();
 // Alt+Enter and F11 presses since the last call (auto-repeats left out).
 int keys_take_fullscreen_presses();
+// Print Screen presses since the last call (auto-repeats left out).
+int keys_take_screenshot_presses();

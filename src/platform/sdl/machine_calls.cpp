@@ -23,6 +23,7 @@
 #include "platform/internal/sound/sound_defaults.h"
 #include "platform/internal/sound/volume_settings.h"
 #include "platform/replay/replay_session.h"
+#include "platform/internal/display/screenshot.h"
 #include "platform/sdl/display.h"
 #include "platform/sdl/library_system.h"
 #include "platform/sdl/window.h"
@@ -53,6 +54,7 @@ int z312_allegro_init()
 
 void z312_allegro_exit()
 {
+    screenshot_wait();  // the files of a Print Screen just pressed
     window_restore_screen();
     pads_stop();
     if (display_lost()) {

@@ -47,6 +47,7 @@ void backend_present() { window_present(); }
 void backend_sleep()
 {
     window_toggle_fullscreen_on_request();
+    window_screenshot_on_request();
     window_resize_on_request();
     window_present();  // text drawn straight onto screen before a key wait shows now
     int64_t now = monotonic_ns();

@@ -3,6 +3,7 @@
 
 #include "platform/sdl/window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "platform/internal/clock/tick_clock.h"
 #include "platform/internal/display/notice_present.h"
 #include "platform/internal/display/presenter.h"
+#include "platform/internal/display/screenshot.h"
 #include "platform/internal/display/window_resize.h"
 #include "platform/internal/display/window_scale.h"
 #include "platform/internal/display/window_title.h"
@@ -35,6 +37,10 @@ int picture_w = 0, picture_h = 0;
 bool aspect = false;
 int window_scale = 1;  // the window's scale, in the desktop's units
 bool fullscreen = false;
+struct FrameSeen {
+    int w = 0, h = 0;
+    bool known = false;
+} frame_seen;  // the manager's frame, as last seen round the window
 bool filling = false;
 WindowSize window_size;  // the window's size as we keep it, in the desktop's units
 // The sizes the manager gives the window (SDL_WINDOWEVENT_SIZE_CHANGED);
@@ -86,11 +92,35 @@ void desktop_size(int& w, int& h)
     h = mode.h;
 }
 
+// The room the desktop gives a window: the display's usable bounds (less
+// its panels) and, once the window has one, the frame the manager put
+// round it. In the desktop's units, as window sizes are.
+DesktopArea desktop_area_now()
+{
+    DesktopArea area;
+    const int index = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(index, &usable) == 0) {
+        area.work_w = usable.w;
+        area.work_h = usable.h;
+    } else {
+        desktop_size(area.work_w, area.work_h);
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (window && !fullscreen &&
+        SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+        frame_seen = {left + right, top + bottom, true};
+    }
+    area.frame_w = frame_seen.w;
+    area.frame_h = frame_seen.h;
+    area.frame_known = frame_seen.known;
+    return area;
+}
+
+// The largest window scale the desktop takes (told to the scale setting).
 int fitting_scale()
 {
-    int w = 0, h = 0;
-    desktop_size(w, h);
-    return choose_window_scale(picture_w, picture_height(picture_h, 1, aspect), w, h);
+    return tell_window_scales(picture_w, picture_h, aspect, backend_desktop_area());
 }
 
 WindowSize own_size()
@@ -141,9 +171,8 @@ bool open_first(int w, int h, bool in_4_3, bool scale_from_settings)
     picture_h = h;
     aspect = in_4_3;
     const int fit = fitting_scale();
-    window_scale = scale_from_settings ? setting_number(Setting::scale, fit) : fit;
-    if (window_scale > fit) window_scale = fit;
-    if (window_scale < 1) window_scale = 1;
+    window_scale = opening_scale(scale_from_settings ? setting_number(Setting::scale, fit) : fit,
+                                 fit);
     window_size = own_size();
     window = SDL_CreateWindow(window_title(replay_watched()).c_str(), SDL_WINDOWPOS_CENTERED,
                               SDL_WINDOWPOS_CENTERED, window_size.w, window_size.h,
@@ -157,7 +186,6 @@ bool open_first(int w, int h, bool in_4_3, bool scale_from_settings)
     game_screen = create_bitmap_ex(8, w, h);
     clear_bitmap(game_screen);
     window_show(window);
-    setting_default_now(Setting::scale, std::to_string(fit));
     library_screen = screen;
     screen = game_screen;
     display_guarded([] {
@@ -173,7 +201,8 @@ void follow_display_settings()
         const bool want_fullscreen = setting_yes(Setting::fullscreen);
         const bool aspect_changed = setting_yes(Setting::aspect) != aspect;
         aspect = setting_yes(Setting::aspect);
-        const int want_scale = setting_number(Setting::scale, fitting_scale());
+        const int fit = fitting_scale();
+        const int want_scale = opening_scale(setting_number(Setting::scale, fit), fit);
         const bool scale_changed = want_scale != window_scale;
         window_scale = want_scale;
         const bool fill_changed = fill_fullscreen() != filling;
@@ -187,6 +216,8 @@ void follow_display_settings()
     });
 }
 }  // namespace
+
+DesktopArea backend_desktop_area() { return desktop_area_now(); }
 
 void window_present()
 {
@@ -220,6 +251,15 @@ void window_toggle_fullscreen_on_request()
         set_fullscreen(!fullscreen);
         setting_store(Setting::fullscreen, fullscreen ? "yes" : "no");
     });
+}
+
+void window_screenshot_on_request()
+{
+    if (keys_take_screenshot_presses() == 0 || !game_screen) return;
+    const int shown = fullscreen ? largest_scale(picture_w, picture_h, aspect, window_size.w,
+                                                 window_size.h)
+                                 : window_scale;
+    screenshot_take(game_screen, window_palette(), shown, monotonic_ns());
 }
 
 void window_resize_on_request()

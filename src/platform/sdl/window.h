@@ -23,6 +23,8 @@ bool window_open_plain(int w, int h);
 // Alt+Enter or F11 since the last look: the other of window and fullscreen,
 // kept for the next run.
 void window_toggle_fullscreen_on_request();
+// Saves the picture shown when Print Screen was pressed (screenshot.h).
+void window_screenshot_on_request();
 // A size the player gave the window, once settled: the picture at the
 // largest whole scale that fits, kept for the next run. Nothing in fullscreen.
 void window_resize_on_request();
