@@ -39,5 +39,10 @@ TEST(LoadingSound, NoSoundCardIsSaidOnTheConsoleAndInANotice)
             EXPECT_EQ(notices()[0], "No sound card: the game plays without sound and music.");
         }
         EXPECT_EQ(bool(sound_enabled), c.card);
+        // The next case loads them again: these go (the hall of fame is
+        // saved into the test's own home), and the next start of the
+        // graphics finds no buffer to free.
+        unload_resources();
+        buffer = nullptr;
     }
 }
