@@ -7,7 +7,7 @@
 
 #include "options/options_draw.h"
 #include "platform/allegro312.h"
-#include "platform/overlay/key_hints.h"
+#include "platform/settings/key_hints.h"
 #include "platform/overlay/notices.h"
 #include "platform/screen_tag.h"
 #include "platform/time/wait.h"

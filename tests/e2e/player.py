@@ -90,7 +90,7 @@ class Keys:
 
 class Pad:
     """The test pad of the program (ZENTROK_TEST_PAD_FIFO, see
-    src/platform/allegro_x11/pad_test_fifo.h): its inputs are button names."""
+    src/platform/pads/pad_test_fifo.h): its inputs are button names."""
     select, back, any = "a", "back", "x"
 
     def __init__(self, fifo):

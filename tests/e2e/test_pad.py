@@ -1,7 +1,7 @@
 """Whole sessions played with a game pad only, on the real program: SDL's
 virtual game controller stands in for the pad (no machine here has a pad
 device), plugged in through the program's test pad FIFO
-(ZENTROK_TEST_PAD_FIFO, src/platform/allegro_x11/pad_test_fifo.h) after start-up, pulled
+(ZENTROK_TEST_PAD_FIFO, src/platform/pads/pad_test_fifo.h) after start-up, pulled
 out and plugged in again; a game paused and resumed with Start, a name typed
 with the D-pad into the hall of fame and the game's recording."""
 

@@ -9,7 +9,7 @@
 
 #include "platform/internal/display/notice_present.h"
 #include "platform/internal/input/input_device.h"
-#include "platform/overlay/key_hints.h"
+#include "platform/settings/key_hints.h"
 #include "platform/overlay/notices.h"
 #include "platform/settings/registry.h"
 #include "platform/settings/settings.h"

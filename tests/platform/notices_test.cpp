@@ -11,7 +11,7 @@
 
 #include "harness.h"
 #include "platform/internal/display/notice_present.h"
-#include "platform/overlay/key_hints.h"
+#include "platform/settings/key_hints.h"
 #include "platform/overlay/notices.h"
 
 namespace {

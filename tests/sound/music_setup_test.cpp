@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/allegro312.h"
-#include "platform/allegro_x11/music_setup.h"
+#include "platform/sound/music_setup.h"
 #include "platform/internal/sound/sound_defaults.h"
 #include "platform/overlay/notices.h"
 #include "platform/settings/settings.h"

@@ -23,7 +23,7 @@
 
 #include "audio_files.h"
 #include "platform/allegro312.h"
-#include "platform/allegro_x11/fluid_midi_driver.h"
+#include "platform/sound/fluid_midi_driver.h"
 #include "platform/internal/sound/music_synth.h"
 #include "platform/internal/sound/sound_defaults.h"
 #include "platform/settings/registry.h"

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/allegro312.h"
-#include "platform/allegro_x11/fluid_midi_driver.h"
+#include "platform/sound/fluid_midi_driver.h"
 #include "platform/settings/registry.h"
 #include "song_capture.h"
 

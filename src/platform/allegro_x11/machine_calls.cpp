@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/allegro_x11/fluid_midi_driver.h"
-#include "platform/allegro_x11/keyboard_hooks_allegro.h"
-#include "platform/allegro_x11/music_setup.h"
-#include "platform/allegro_x11/pads_sdl.h"
+#include "platform/sound/fluid_midi_driver.h"
+#include "platform/internal/input/keyboard_hooks_allegro.h"
+#include "platform/sound/music_setup.h"
+#include "platform/pads/pads_sdl.h"
 #include "platform/allegro_x11/window.h"
 #include "platform/allegro_x11/x11_background_thread.h"
 #include "platform/allegro_x11/x11_timer_thread.h"

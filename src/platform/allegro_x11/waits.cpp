@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/allegro_x11/pads_sdl.h"
+#include "platform/pads/pads_sdl.h"
 #include "platform/allegro_x11/window.h"
 #include "platform/allegro_x11/x11_input.h"
 #include "platform/backend.h"

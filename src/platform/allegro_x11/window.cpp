@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/allegro_x11/keyboard_hooks_allegro.h"
+#include "platform/internal/input/keyboard_hooks_allegro.h"
 #include "platform/allegro_x11/window_palette.h"
 #include "platform/allegro_x11/window_reopen.h"
 #include "platform/allegro_x11/x11_driver.h"

@@ -1,8 +1,6 @@
 #define ALLEGRO312_KEEP_41_NAMES
 #include "platform/allegro312.h"
 
-#include "platform/sdl/palette.h"
-
 #include <cstdint>
 #include <cstring>
 
@@ -13,8 +11,11 @@
 #include "platform/sdl/events.h"
 #include "platform/sdl/window.h"
 
+// The palette and its fades, at the game's 70 Hz steps (palette_fade.h):
+// the backend's set_palette, fade_in and fade_out. The library keeps its own
+// copy too (get_palette), which it never draws with; the window keeps the
+// one shown.
 namespace {
-PALETTE current_palette;
 
 void show_palette(const RGB* p)
 {
@@ -30,22 +31,20 @@ void sleep_until_due(int64_t due)
 void fade_to(const RGB* from, const RGB* to, int speed)
 {
     if (display_lost()) {
-        std::memcpy(current_palette, to, sizeof(PALETTE));
+        window_keep_palette(to);
         return;
     }
     window_present();
     FadeClock clock{monotonic_ns, sleep_until_due};
     fade_between(from, to, speed, show_palette, clock);
-    std::memcpy(current_palette, to, sizeof(PALETTE));
+    window_keep_palette(to);
     set_palette_range(to, 0, PAL_SIZE - 1, FALSE);
 }
 }  // namespace
 
-const RGB* window_palette() { return current_palette; }
-
 void z312_set_palette(const RGB* p)
 {
-    std::memcpy(current_palette, p, sizeof(PALETTE));
+    window_keep_palette(p);
     // The library keeps its own copy (get_palette), which it never draws with.
     set_palette_range(p, 0, PAL_SIZE - 1, FALSE);
     window_show_palette(p);
@@ -61,8 +60,8 @@ void z312_fade_out(int speed)
 {
     if (!backend_has_window()) return z312_set_palette(black_palette);
     PALETTE from;
-    std::memcpy(from, current_palette, sizeof(PALETTE));
+    std::memcpy(from, window_palette(), sizeof(PALETTE));
     fade_to(from, black_palette, speed);
 }
 
-void backend_shown_palette(RGB* out) { std::memcpy(out, current_palette, sizeof(PALETTE)); }
+void backend_shown_palette(RGB* out) { std::memcpy(out, window_palette(), sizeof(PALETTE)); }

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/allegro_x11/pads_sdl.h"
+#include "platform/pads/pads_sdl.h"
 #include "platform/backend.h"
 #include "platform/internal/clock/tick_clock.h"
 #include "platform/replay/replay_session.h"

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/backend.h"
@@ -19,7 +20,6 @@
 #include "platform/screen_tag.h"
 #include "platform/sdl/display.h"
 #include "platform/sdl/keys.h"
-#include "platform/sdl/palette.h"
 #include "platform/sdl/window_frame.h"
 #include "platform/sdl/window_show.h"
 #include "platform/settings/registry.h"
@@ -37,6 +37,7 @@ int picture_w = 0, picture_h = 0;
 bool aspect = false;
 int window_scale = 1;  // the window's scale, in the desktop's units
 bool fullscreen = false;
+PALETTE kept_palette;  // the palette shown (black before any was set)
 struct FrameSeen {
     int w = 0, h = 0;
     bool known = false;
@@ -289,6 +290,10 @@ void window_show_palette(const RGB* p)
 {
     if (frame.bitmap) presenter_set_palette(presenter, p);
 }
+
+void window_keep_palette(const RGB* p) { std::memcpy(kept_palette, p, sizeof(PALETTE)); }
+
+const RGB* window_palette() { return kept_palette; }
 
 void window_event(const SDL_WindowEvent& e)
 {

@@ -30,5 +30,10 @@ void window_screenshot_on_request();
 void window_resize_on_request();
 // The palette the next present converts with.
 void window_show_palette(const RGB* p);
+// The palette shown once a fade is over, or set: what window_palette gives
+// (black before any was set), for a window laid out anew and for a
+// screenshot.
+void window_keep_palette(const RGB* p);
+const RGB* window_palette();
 // An event of the window's (SDL_WINDOWEVENT), from the event pass.
 void window_event(const SDL_WindowEvent& e);

@@ -4,7 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/internal/input/keyboard_rules.h"
-#include "platform/overlay/key_hints.h"
+#include "platform/settings/key_hints.h"
 #include "platform/overlay/overlay_font.h"
 #include "platform/screen_tag.h"
 #include "platform/settings/registry.h"

@@ -1,5 +1,5 @@
 // Presenting the game's picture with the notices over it (overlay/notices.h)
-// and the line of keys under it (overlay/key_hints.h): the picture is
+// and the line of keys under it (settings/key_hints.h): the picture is
 // copied, they are drawn on the copy, and the copy is
 // presented, so the game's own picture never holds them and the presenter
 // sends the game's own rows again once they have gone.

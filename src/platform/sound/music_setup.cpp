@@ -1,6 +1,6 @@
-#include "platform/allegro_x11/music_setup.h"
+#include "platform/sound/music_setup.h"
 
-#include "platform/allegro_x11/fluid_midi_driver.h"
+#include "platform/sound/fluid_midi_driver.h"
 #include "platform/internal/sound/music_synth.h"
 #include "platform/internal/sound/sound_defaults.h"
 #include "platform/settings/registry.h"

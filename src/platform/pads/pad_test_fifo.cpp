@@ -1,4 +1,4 @@
-#include "platform/allegro_x11/pad_test_fifo.h"
+#include "platform/pads/pad_test_fifo.h"
 
 #include <SDL.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "platform/allegro_x11/pads_sdl.h"
+#include "platform/pads/pads_sdl.h"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/allegro_x11/pad_test_fifo.h"
+#include "platform/pads/pad_test_fifo.h"
 #include "platform/backend.h"
 #include "platform/internal/clock/tick_clock.h"
 #include "platform/internal/input/pad_input.h"

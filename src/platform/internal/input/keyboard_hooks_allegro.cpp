@@ -1,5 +1,5 @@
 #define ALLEGRO312_KEEP_41_NAMES
-#include "platform/allegro_x11/keyboard_hooks_allegro.h"
+#include "platform/internal/input/keyboard_hooks_allegro.h"
 
 #include "platform/allegro312.h"
 #include "platform/backend.h"

@@ -1,4 +1,4 @@
-#include "platform/overlay/key_hints.h"
+#include "platform/settings/key_hints.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 #define ALLEGRO312_KEEP_41_NAMES
-#include "platform/allegro_x11/mixer_feed.h"
+#include "platform/sound/mixer_feed.h"
 
 #include <allegro.h>
 #include <allegro/internal/aintern.h>

@@ -1,5 +1,5 @@
 #define ALLEGRO312_KEEP_41_NAMES
-#include "platform/allegro_x11/fluid_midi_driver.h"
+#include "platform/sound/fluid_midi_driver.h"
 
 #include <allegro.h>
 #include <allegro/internal/aintern.h>
@@ -16,7 +16,7 @@
 
 #include "platform/internal/sound/midi_messages.h"
 #include "platform/internal/sound/song_instruments.h"
-#include "platform/allegro_x11/mixer_feed.h"
+#include "platform/sound/mixer_feed.h"
 
 // The driver's record, after the functions it names.
 extern MIDI_DRIVER fluid_midi_driver_record;
