@@ -1,8 +1,9 @@
 """A desktop that cannot hang the game, and the desktops of today: a window
 manager that never maps the window, an 8-bit X server, the X server killed
 during start-up, a native Wayland window under weston (at scale 1 and at
-its scale 2, in whole device pixels), and fullscreen toggles that leave the
-game's X resources as they were. The SDL backend's behaviours: skipped on
+its scale 2, in whole device pixels), fullscreen toggles that leave the
+game's X resources as they were, and resizes beside a busy machine that
+each take their whole scale and keep it. The SDL backend's behaviours: skipped on
 the X11 one, which hangs or leaks in each of them."""
 
 import math
@@ -229,6 +230,49 @@ class Desktop(GameTest):
                                 "toggle %d: %s" % (n + 1, xs.geometry(window)))
             player.at_menu()
             self.assertEqual(x_resources(xs, player.game.proc.pid), before)
+            self.assertEqual(player.game.stop(), 0)
+
+
+class ResizeUnderLoad(GameTest):
+    @sdl_only
+    def test_ten_resizes_beside_a_busy_machine_take_their_scale_and_keep_it(self):
+        # Each size and the largest whole scale whose picture fits in it.
+        sizes = [((1300, 900), 4), ((700, 450), 2), ((1000, 620), 3), ((1650, 1040), 5),
+                 ((400, 260), 1), ((1290, 810), 4), ((990, 640), 3), ((660, 420), 2),
+                 ((1700, 1050), 5), ((960, 600), 3)]
+        with XSession("1920x1080x24") as xs, GameFolder() as folder:
+            cfg = os.path.join(os.path.dirname(folder), "config", "zentrok", "zentrok.cfg")
+            os.makedirs(os.path.dirname(cfg))
+            with open(cfg, "w") as f:
+                f.write("scale = 3\n")
+            player = Player.start(self, xs, folder)
+            stress = subprocess.Popen(["stress-ng", "--cpu", str(min(4, os.cpu_count() or 1)),
+                                       "--timeout", "600"], stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL)
+            # SIGTERM: stress-ng then ends its workers itself.
+            self.addCleanup(lambda: (stress.terminate(), stress.wait()))
+            for (w, h), scale in sizes:
+                with self.subTest(size=(w, h)):
+                    xs.run(["xdotool", "windowsize", str(player.window), str(w), str(h)])
+                    asked = time.monotonic()
+
+                    def at_scale():
+                        p = player.picture()
+                        x0, y0 = (p.w - 320 * scale) // 2, (p.h - 200 * scale) // 2
+                        # Black just outside the picture, and its first rows
+                        # and columns the picture's.
+                        return (p.w, p.h) == (w, h) and p.scale == scale and \
+                            all(p.rgb[(y * p.w + x) * 3:(y * p.w + x) * 3 + 3] == b"\0\0\0"
+                                for x, y in ((x0 - 1, h // 2), (x0 + 320 * scale, h // 2),
+                                             (w // 2, y0 - 1), (w // 2, y0 + 200 * scale))
+                                if 0 <= x < w and 0 <= y < h)
+                    self.assertTrue(xs.wait_for(at_scale, 30, 0.1), "never at %dx" % scale)
+                    self.assertLess(time.monotonic() - asked, 5)
+                    self.assertTrue(xs.wait_for(
+                        lambda: open(cfg).read() == "scale = %d\n" % scale, 5, 0.05),
+                        open(cfg).read())
+            stress.terminate()
+            stress.wait()
             self.assertEqual(player.game.stop(), 0)
 
 

@@ -266,6 +266,9 @@ void display_map_window(SDL_Window* window, const char* instance, const char* kl
     hint.res_name = const_cast<char*>(instance);
     hint.res_class = const_cast<char*>(klass);
     XSetClassHint(d, w, &hint);
+    // SDL's own title needs the locale's files, which a process out of
+    // descriptors cannot open: the title in plain bytes too.
+    XStoreName(d, w, SDL_GetWindowTitle(window));
     XMapRaised(d, w);
     XFlush(d);
 }
