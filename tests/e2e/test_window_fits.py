@@ -64,7 +64,8 @@ class WindowFits(GameTest):
     def test_on_a_4k_desktop_a_resize_saves_a_scale_the_next_start_reads_quietly(self):
         desktop = (3840, 2160)
         with XSession("3840x2160x24") as xs, GameFolder() as folder:
-            first = Player.start(self, xs, folder)
+            # A sound card, so that the menu has no notice of its own.
+            first = Player.start(self, xs, folder, sound=True)
             # 10 is the largest whole scale that fits with a frame: 3200x2000.
             self.assert_window(xs, first.window, (3200, 2000), desktop)
             xs.run(["xdotool", "windowsize", str(first.window), "3000", "1900"])
@@ -72,7 +73,7 @@ class WindowFits(GameTest):
                             "the resize saved: %r" % settings(folder))
             self.assertEqual(first.game.stop(), 0)
 
-            again = Player.start(self, xs, folder)
+            again = Player.start(self, xs, folder, sound=True)
             self.assert_window(xs, again.window, (2880, 1800), desktop)
             self.assertFalse(notice_shown(again.picture()), "a notice over the menu")
             self.assertEqual(again.game.stop(), 0)
