@@ -58,12 +58,14 @@ class KeyHints(GameTest):
             def line(picture):
                 return [picture.pixel(x, y) for y in range(UNDER_QUIT, 200) for x in range(320)]
 
+            # Each start with a sound card: a run with a notice to show (no
+            # sound card is one) shows no line of keys under the menu.
             for start in range(1, 5):
                 with self.subTest(start=start), XSession() as xs:
                     if start == 1:
-                        player = Player.start_with_pad(self, xs, folder)
+                        player = Player.start_with_pad(self, xs, folder, sound=True)
                     else:
-                        player = Player.start(self, xs, folder)
+                        player = Player.start(self, xs, folder, sound=True)
                     if start <= 3:
                         shown = player.wait_for(hint_shown, "the keys under the menu")
                         if start == 1:
