@@ -1,6 +1,8 @@
 """The display lost under the game: the X server killed at the title menu, in
 a game and in the name entry (with "TYPED" typed), with sound and without,
-and the game's window destroyed by another client. Each run ends within 5 s,
+and the game's window destroyed by another client, in a game and on the
+screens that wait for a key without drawing (the pause, the name entry).
+Each run ends within 5 s,
 never hangs, with status 1 and a message saying why, and keeps what a quit
 keeps: the game entered into SCORE.DAT (checked byte for byte) and its replay
 written."""
@@ -13,6 +15,7 @@ import unittest
 from game_run import GameTest
 from player import Player
 from scores import file_bytes, insert, read, score_path, table_of, write
+from test_pause import paused
 from xsession import BINARY, GameFolder, XSession, game_env
 
 START = table_of(-1)
@@ -39,6 +42,8 @@ class LostDisplay(GameTest):
         ("name_entry", "server killed", False, "TYPED", b"TYPED", LOST),
         ("name_entry", "server killed", True, "TYPED", b"TYPED", LOST),
         ("game", "window destroyed", False, "", b"Anonymous", X_ERROR),
+        ("pause", "window destroyed", False, "", b"Anonymous", X_ERROR),
+        ("name_entry", "window destroyed", False, "TYPED", b"TYPED", X_ERROR),
     ]
 
     def test_each_loss_ends_the_run_and_keeps_the_game(self):
@@ -48,6 +53,8 @@ class LostDisplay(GameTest):
                 with XSession(killable=True) as xs:
                     player = Player.start(self, xs, folder, sound=sound)
                     {"menu": lambda: None, "game": player.to_game,
+                     "pause": lambda: (player.to_game(),
+                                       player.hold(["p"], paused, "the pause")),
                      "name_entry": player.to_name_entry}[where]()
                     if typed:
                         player.type_name(typed)
