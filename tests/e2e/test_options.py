@@ -79,9 +79,15 @@ class Options(GameTest):
                         "line %d chosen" % line)
 
     def change(self, player, folder, key, line_in_file, what):
-        """The key pressed once; the settings file then holds the line."""
-        player.inputs.tap(key)
-        self.until(player.xs, lambda: line_in_file in settings(folder), what)
+        """The key held until the settings file holds the line (a press and
+        its release sent back to back can fall between two of the screen's
+        looks at the keys: the servers repeat no key, so holding it is one
+        press)."""
+        player.inputs.down(key)
+        try:
+            self.until(player.xs, lambda: line_in_file in settings(folder), what)
+        finally:
+            player.inputs.up(key)
 
     def sample_level(self, player, capture, key):
         """The loudest of the capture while the key's sample plays: the

@@ -90,6 +90,16 @@ Report::Span Report::written_within(double t) const
     auto last = std::upper_bound(clock.begin(), clock.end(), t,
                                  [](double at, const ClockMark& m) { return at < m.song; });
     if (last - clock.begin() >= 2) s.from = (last - 2)->capture;
+    // What was mixed reaches the file a write at a time (SDL's disk driver
+    // writes through the C library's buffer): sound mixed before the first
+    // mark may still wait there, so the stroke may begin up to one write
+    // past what the file held. A write is the smallest growth seen.
+    double grain = 0;
+    for (size_t i = 1; i < clock.size(); ++i) {
+        const double grown = clock[i].capture - clock[i - 1].capture;
+        if (grown > 0 && (grain == 0 || grown < grain)) grain = grown;
+    }
+    s.to += grain;
     return s;
 }
 }  // namespace song_capture
