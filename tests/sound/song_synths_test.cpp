@@ -230,13 +230,20 @@ std::vector<std::string> probe_faults(const std::vector<StrokeTiming>& strokes,
                          std::to_string(strokes.size()) + " strokes to be judged");
     if (missing) faults.push_back(std::to_string(missing) + " strokes not heard");
     const double late = middle(found) - middle(library_found);
-    if (!(std::fabs(late) <= kTiming))
+    // Each capture's clock leaves a stroke's delay open by its span: the
+    // middle of the two delays may be off by as much as their spans' halves.
+    std::vector<double> open, library_open;
+    for (size_t i : at)
+        open.push_back(strokes[i].within), library_open.push_back(library[i].within);
+    if (!(std::fabs(late) <= kTiming + middle(open) + middle(library_open)))
         faults.push_back("strokes " + std::to_string(late * 1000) + " ms later than the library's");
     size_t steady = 0;
     for (size_t k = 0; k < found.size(); ++k) {
         const size_t i = at[k];
-        // How far the clock lets either stroke's delay be off.
-        const double open = strokes[i].within + library[i].within;
+        // How far the clock lets either stroke's delay be off: its span,
+        // and one write more, since the sound driver mixes a period ahead
+        // of the write that brings it to the file.
+        const double open = 2 * (strokes[i].within + library[i].within);
         if (std::fabs(found[k] - library_found[k] - late) <= kTiming + open)
             ++steady;
         else
