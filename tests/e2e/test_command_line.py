@@ -18,9 +18,6 @@ SOUNDS = "OK ! I'm loading sounds"
 MUSIC = "Loading music..."
 NO_CARD = "Damn ! No sound card !"
 
-SYSTEM_REFUSED = ("Zentrok cannot start: the game library's configuration (~/.allegrorc or "
-                  "allegro.cfg) asks for the system \"%s\", which the library does not have "
-                  "or cannot start here; without that line it opens an X window.\n")
 NO_SERVER = "Zentrok needs a graphical display (cannot open display :4711).\n"
 
 
@@ -76,15 +73,16 @@ class Refused(GameTest):
 
 
     def test_a_start_without_a_window_gives_the_reason(self):
-        """The display that cannot be opened, or the game library's own
-        configuration naming a system other than X11 (the one it then tries
-        alone): the message names the cause, exit status 1."""
+        """The display that cannot be opened: the message names it, exit
+        status 1, whatever system the game library's own configuration
+        names (the library runs without a system of its own, so the line
+        plays no part and must not be blamed)."""
         # the player's ~/.allegrorc, or None; standard error
         cases = [
             (None, NO_SERVER),
-            ("[system]\nsystem = nope\n", SYSTEM_REFUSED % "nope"),
-            ("[sound]\ndigi_card = 0\n[system]\nsystem = LNXC\n", SYSTEM_REFUSED % "LNXC"),
-            ("[system]\nsystem = XWIN\n", NO_SERVER),  # X11 asked for: the display's fault
+            ("[system]\nsystem = nope\n", NO_SERVER),
+            ("[sound]\ndigi_card = 0\n[system]\nsystem = LNXC\n", NO_SERVER),
+            ("[system]\nsystem = XWIN\n", NO_SERVER),
         ]
         for allegrorc, err in cases:
             with self.subTest(allegrorc=allegrorc):

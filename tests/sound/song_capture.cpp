@@ -41,7 +41,7 @@ Report read_report(const fs::path& folder)
     while (times >> t >> frames) r.clock.push_back({t, double(frames) / kCaptureRate});
     std::ifstream notes(folder / "notes");
     SentNote n;
-    while (notes >> n.at >> n.channel >> n.pitch) r.notes.push_back(n);
+    while (notes >> n.at >> n.channel >> n.pitch >> n.sounds_from) r.notes.push_back(n);
     std::ifstream in(folder / "report");
     std::string line;
     std::getline(in, line);
@@ -75,21 +75,5 @@ double Report::written(double t) const
         return after;
     }
     return clock.empty() ? 0 : clock.back().capture;
-}
-}  // namespace song_capture
-
-namespace song_capture {
-Report::Span Report::written_within(double t) const
-{
-    Span s{0, std::numeric_limits<double>::infinity()};
-    // The first mark at or after t bounds it from above; the mark before
-    // the last one at or before t, from below.
-    const auto after = std::lower_bound(clock.begin(), clock.end(), t,
-                                        [](const ClockMark& m, double at) { return m.song < at; });
-    if (after != clock.end()) s.to = after->capture;
-    auto last = std::upper_bound(clock.begin(), clock.end(), t,
-                                 [](double at, const ClockMark& m) { return at < m.song; });
-    if (last - clock.begin() >= 2) s.from = (last - 2)->capture;
-    return s;
 }
 }  // namespace song_capture
