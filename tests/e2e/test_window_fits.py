@@ -72,7 +72,9 @@ class WindowFits(GameTest):
                             "the resize saved: %r" % settings(folder))
             self.assertEqual(first.game.stop(), 0)
 
-            again = Player.start(self, xs, folder)
+            # With a sound device: the only notice there could be is the
+            # settings' (a machine without sound has one of its own).
+            again = Player.start(self, xs, folder, sound=True)
             self.assert_window(xs, again.window, (2880, 1800), desktop)
             self.assertFalse(notice_shown(again.picture()), "a notice over the menu")
             self.assertEqual(again.game.stop(), 0)
