@@ -6,6 +6,9 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <vector>
+
+#include "platform/sdl_sound/sdl_sound.h"
 
 namespace fs = std::filesystem;
 
@@ -42,6 +45,18 @@ Report read_report(const fs::path& folder)
     std::ifstream notes(folder / "notes");
     SentNote n;
     while (notes >> n.at >> n.channel >> n.pitch >> n.sounds_from) r.notes.push_back(n);
+    // The stream's count leaves out what SDL writes while the device is
+    // still paused, as it opens: whole periods of silence, the same for
+    // every note. How many, the file's growth tells (written(), exact but
+    // for a period now and then): the middle of its offsets, in periods.
+    std::vector<double> offsets;
+    for (const SentNote& note : r.notes) offsets.push_back(r.written(note.at) - note.sounds_from);
+    if (!offsets.empty()) {
+        std::nth_element(offsets.begin(), offsets.begin() + offsets.size() / 2, offsets.end());
+        constexpr double kPeriod = double(kSoundPeriodFrames) / kCaptureRate;
+        const double ahead = std::max(0.0, std::round(offsets[offsets.size() / 2] / kPeriod));
+        for (SentNote& note : r.notes) note.sounds_from += ahead * kPeriod;
+    }
     std::ifstream in(folder / "report");
     std::string line;
     std::getline(in, line);

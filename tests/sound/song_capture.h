@@ -26,7 +26,8 @@ struct ClockMark {
 // A note the library's player started: when it sent it (seconds after the
 // song was started), on which channel (0-15), which note, and where in the
 // capture (seconds) the mix it was sent for starts: the songs run on the
-// sound's clock, so that is exactly where its sound can start.
+// sound's clock, so that is exactly where its sound can start (with the
+// silence SDL wrote before the first mix, read_report).
 struct SentNote {
     double at = 0;
     int channel = 0, pitch = 0;
