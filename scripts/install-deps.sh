@@ -16,7 +16,7 @@ set -euo pipefail
 # Build-Depends (debian/control; dist.BuildDepends checks that they agree).
 build_pkgs=(
   cmake pkg-config
-  liballegro4-dev libfreetype-dev libgif-dev libpng-dev libsdl2-dev libxrender-dev libxext-dev
+  liballegro4-dev libfreetype-dev libgif-dev libpng-dev libsdl2-dev
   libfluidsynth-dev freepats fonts-pc abcmidi
   libwayland-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev

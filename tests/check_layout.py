@@ -22,7 +22,7 @@ The two lists are what the tree held when these checks began, each to be
 taken off as its modules are mended: a new pair or a new cycle fails, and
 an entry that no longer holds is named so that it can go.
 
-  check_layout.py SRC_FOLDER
+  check_layout.py SRC_FOLDER [--backend FOLDER]...
 Prints each breach with its file and line, and exits 1 when there is one."""
 
 import os
@@ -31,8 +31,9 @@ import subprocess
 import sys
 
 # The real backends' folders, each a program's whole floor: any of them is
-# held to the same rules.
-BACKENDS = ("platform/allegro_x11", "platform/sdl")
+# held to the same rules (a second one, while it is brought up, is named
+# with --backend).
+BACKENDS = ["platform/sdl"]
 PLATFORM_ROOT = {"CMakeLists.txt", "README.md", "allegro312.h", "allegro312.cpp", "machine.h",
                  "backend.h", "console.h", "console.cpp", "screen_tag.h", "screen_tag.cpp"}
 GAME = ("shell", "game", "hiscore", "loaders", "options")
@@ -42,7 +43,6 @@ KNOWN_MODULE_PAIRS = {
     ("options/options_screen", "shell/startup"),
     ("platform/allegro312", "platform/files/datafile_check"),
     ("platform/allegro312", "platform/internal/input/keyboard_rules"),
-    ("platform/allegro_x11/window", "platform/allegro_x11/window_palette"),
     ("platform/internal/input/keyboard_rules", "platform/internal/input/pad_input"),
     ("platform/internal/input/keyboard_rules", "platform/time/game_pause"),
     ("platform/settings/registry", "platform/settings/settings"),
@@ -193,4 +193,9 @@ def main(src):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    args = sys.argv[1:]
+    while "--backend" in args:
+        at = args.index("--backend")
+        BACKENDS.append(args[at + 1])
+        del args[at:at + 2]
+    sys.exit(main(args[0]))

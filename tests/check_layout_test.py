@@ -35,7 +35,9 @@ class CheckLayout(unittest.TestCase):
     def check(self, files, untracked=()):
         top = tree(files, untracked)
         self.addCleanup(shutil.rmtree, top, True)
-        out = subprocess.run([sys.executable, CHECK, os.path.join(top, "src")],
+        # A second backend beside the real one, for the rules between them.
+        out = subprocess.run([sys.executable, CHECK, os.path.join(top, "src"),
+                              "--backend", "platform/other"],
                              capture_output=True, text=True)
         return out.returncode, out.stdout
 
@@ -71,9 +73,9 @@ class CheckLayout(unittest.TestCase):
             ("game code over a second backend", {"platform/sdl/w.h": "",
                                                  "shell/s.cpp": inc("platform/sdl/w.h")},
              "game code includes a backend's header"),
-            ("one backend over another", {"platform/allegro_x11/x.h": "",
-                                          "platform/sdl/w.cpp": inc("platform/allegro_x11/x.h")},
-             "the backend platform/sdl includes the backend platform/allegro_x11"),
+            ("one backend over another", {"platform/other/x.h": "",
+                                          "platform/sdl/w.cpp": inc("platform/other/x.h")},
+             "the backend platform/sdl includes the backend platform/other"),
             ("the platform layer over a backend", {"platform/sdl/w.h": "",
                                                    "platform/settings/s.cpp": inc("platform/sdl/w.h")},
              "the platform layer includes the backend platform/sdl"),

@@ -8,7 +8,7 @@
 //    on (clear_keybuf also releases key[]; data file names match without
 //    regard to case), or that the player's settings adjust (the volumes);
 //  - the calls that reach the machine (system, timer, keyboard, display,
-//    sound). They go to a backend: the real one in allegro_x11/, or the
+//    sound). They go to a backend: the real one in sdl/, or the
 //    test harness, which replays screens without a display or real time.
 #pragma once
 

@@ -2,12 +2,10 @@
 // calls of machine.h, which the game's 3.12 names reach, and the hooks the
 // platform layer's clock, pause and waits call.
 //
-// Three backends implement every call of both headers, and a program links
+// Two backends implement every call of both headers, and a program links
 // exactly one:
-//  - allegro_x11/, a real one: Allegro 4.4's X11 system, a window scaled
-//    to the desktop, real time, SDL's sound and pads;
-//  - sdl/, a real one on SDL2 alone (window, keys, sound, pads), the
-//    library under SYSTEM_NONE; the build's ZENTROK_BACKEND chooses;
+//  - sdl/, the real one: SDL2's window, keys, sound and pads, real time,
+//    the game library under SYSTEM_NONE;
 //  - tests/harness/backend_harness.cpp, the test one: no system driver, time
 //    that advances only when a waiting loop asks, keys from the test.
 // All are object libraries linked whole into their programs, and each

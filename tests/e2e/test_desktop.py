@@ -3,8 +3,7 @@ manager that never maps the window, an 8-bit X server, the X server killed
 during start-up, a native Wayland window under weston (at scale 1 and at
 its scale 2, in whole device pixels), fullscreen toggles that leave the
 game's X resources as they were, and resizes beside a busy machine that
-each take their whole scale and keep it. The SDL backend's behaviours: skipped on
-the X11 one, which hangs or leaks in each of them."""
+each take their whole scale and keep it."""
 
 import math
 import os
@@ -20,8 +19,6 @@ from game_run import BUILD_DIR, GameTest
 from player import GAME_ROW, FAME_ROW, PAL, Player, shows
 from xsession import GameFolder, XSession, game_env
 
-SDL = os.environ.get("ZENTROK_BACKEND") == "sdl"
-sdl_only = unittest.skipUnless(SDL, "the SDL backend's")
 WAITING = "waiting for the window manager to show the window"
 
 
@@ -98,7 +95,6 @@ def edge_step(rgb, w, box):
 
 
 class Desktop(GameTest):
-    @sdl_only
     def test_a_manager_that_never_maps_is_told_of_and_a_signal_still_ends_the_run(self):
         manager = os.path.join(BUILD_DIR, "tests", "e2e", "stuck_window_manager")
         for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
@@ -122,7 +118,6 @@ class Desktop(GameTest):
                 self.assertEqual(game.wait(30), 0)
                 self.assertLess(time.monotonic() - sent, 3)
 
-    @sdl_only
     def test_an_8_bit_display_gets_a_window_or_a_clear_error(self):
         with XSession("1024x768x8") as xs, GameFolder() as folder:
             game = self.start(xs, folder=folder)
@@ -138,7 +133,6 @@ class Desktop(GameTest):
                 Player(self, game).at_menu()
                 self.assertEqual(game.stop(), 0)
 
-    @sdl_only
     def test_the_x_server_killed_during_start_up_ends_the_run_with_1(self):
         # When the server goes: at once, once the log shows, once the
         # window exists unmapped, once it shows; each twice.
@@ -158,7 +152,6 @@ class Desktop(GameTest):
                 self.assertEqual(status, 1, game.err())  # not a signal: no crash
                 self.assertNotIn("did not end in time", game.err())
 
-    @sdl_only
     def test_a_wayland_desktop_gets_a_window_of_its_own(self):
         with XSession("1280x900x24", window_manager=False) as xs, GameFolder() as folder:
             weston = Weston(xs)
@@ -186,7 +179,6 @@ class Desktop(GameTest):
             xs.key("Escape")
             self.assertEqual(game.wait(60), 0)
 
-    @sdl_only
     @unittest.skip("on a loaded machine SDL 2.26's Wayland window now and then keeps a "
                    "surface of the desktop's units, which weston scales up blurred")
     def test_a_desktop_at_scale_2_gets_the_picture_in_whole_device_pixels(self):
@@ -215,7 +207,6 @@ class Desktop(GameTest):
                             % (seen[-3:],))
             self.assertEqual(game.stop(), 0)
 
-    @sdl_only
     def test_ten_fullscreen_toggles_leave_the_games_x_resources_as_they_were(self):
         with XSession() as xs, GameFolder() as folder:
             player = Player.start(self, xs, folder)
@@ -234,7 +225,6 @@ class Desktop(GameTest):
 
 
 class ResizeUnderLoad(GameTest):
-    @sdl_only
     def test_ten_resizes_beside_a_busy_machine_take_their_scale_and_keep_it(self):
         # Each size and the largest whole scale whose picture fits in it.
         sizes = [((1300, 900), 4), ((700, 450), 2), ((1000, 620), 3), ((1650, 1040), 5),

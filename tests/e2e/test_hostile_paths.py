@@ -143,11 +143,9 @@ class DataFilesThatCannotBeOpened(GameTest):
 
     def test_each_gives_its_cause(self):
         cases = [(name, "fifo") for name in ("ZENTROK.DAT", "ZENTROK1.DAT", "ZENTROK2.DAT")]
-        # Limits from the one the display's connections leave a single
-        # descriptor under (SDL makes two connections, the library's X11
-        # driver one).
-        first = 5 if os.environ.get("ZENTROK_BACKEND") == "sdl" else 4
-        cases += [("ZENTROK.DAT", n) for n in range(first, first + 3)]
+        # Limits from the one the display's connections (SDL makes two)
+        # leave a single descriptor under.
+        cases += [("ZENTROK.DAT", n) for n in range(5, 8)]
         with XSession(window_manager=False) as xs:
             for name, how in cases:
                 with self.subTest(name=name, how=how), GameFolder() as folder:

@@ -1,5 +1,5 @@
-// Keys on arrival with the real backend and its window, under an X server
-// of their own: a key that comes during a wait is in key[] while that wait
+// Keys on arrival with the real backend (SDL's window on X11), under an X
+// server of their own: a key that comes during a wait is in key[] while that wait
 // still runs (it wakes the sleep, and the wake reads it), and a key that
 // came during a frame that ended late is in key[] when the next frame
 // begins, though no sleep ran between them. Keys are sent to the window
@@ -18,9 +18,11 @@
 #include <chrono>
 #include <thread>
 
+#include <SDL.h>
+#include <SDL_syswm.h>
+
 #include "platform/allegro312.h"
-#include "platform/allegro_x11/x11_driver_state.h"
-#include "platform/allegro_x11/x11_input.h"
+#include "platform/sdl/display.h"
 #include "platform/time/wait.h"
 #include "shell/tick_timer.h"
 
@@ -30,6 +32,7 @@ constexpr int kLongWait = 400;  // ticks: 1.07 s
 
 struct RealInput : ::testing::Test {
     static Display* sender;
+    static Window target;
 
     static void SetUpTestSuite()
     {
@@ -43,6 +46,20 @@ struct RealInput : ::testing::Test {
         ASSERT_TRUE(started) << "no window";
         if (!sender) sender = XOpenDisplay(nullptr);
         ASSERT_NE(sender, nullptr);
+        if (!target) target = game_window();
+        ASSERT_NE(target, 0u) << "no X window behind SDL's";
+    }
+    // The X window of the game's only SDL window.
+    static Window game_window()
+    {
+        for (Uint32 id = 0; id < 64; ++id) {
+            SDL_Window* w = SDL_GetWindowFromID(id);
+            SDL_SysWMinfo info;
+            SDL_VERSION(&info.version);
+            if (w && SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11)
+                return info.info.x11.window;
+        }
+        return 0;
     }
     void SetUp() override
     {
@@ -57,7 +74,7 @@ struct RealInput : ::testing::Test {
         XEvent e{};
         e.xkey.type = press ? KeyPress : KeyRelease;
         e.xkey.display = sender;
-        e.xkey.window = x11_driver_state()->window;
+        e.xkey.window = target;
         e.xkey.root = DefaultRootWindow(sender);
         e.xkey.time = CurrentTime;
         e.xkey.keycode = XKeysymToKeycode(sender, sym);
@@ -67,11 +84,12 @@ struct RealInput : ::testing::Test {
     }
 };
 Display* RealInput::sender = nullptr;
+Window RealInput::target = 0;
 
 // Until the game's connection has something to read (the event has come).
 bool connection_readable(int timeout_ms)
 {
-    pollfd fd{x11_input_fd(), POLLIN, 0};
+    pollfd fd{display_fd(), POLLIN, 0};
     return poll(&fd, 1, timeout_ms) > 0;
 }
 }  // namespace

@@ -1,8 +1,8 @@
 // The waits with the real backend and its clock: the frame timer counts at
 // the rate of the rules, a wait ends at its deadline on that clock and never
 // before it, frames keep the pace; the pause holds them; a request to quit
-// from another thread ends a long one at once. Runs under Xvfb (the game
-// library's X11 system), one process for all cases.
+// from another thread ends a long one at once. Runs under Xvfb (SDL's
+// video starts with the library), one process for all cases.
 //
 // The bounds come from what the clock guarantees, so that a loaded machine
 // cannot break them: a wait ends no earlier than its deadline (and how much

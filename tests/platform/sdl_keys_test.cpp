@@ -6,13 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/internal/input/key_names.h"
 #include "platform/sdl/keys.h"
-#include "platform/sdl/library_system.h"
+#include "platform/sdl_sound/library_without_system.h"
 
 void wake_waiting_loop() {}
 
@@ -49,7 +51,7 @@ std::vector<int> buffered_after(const std::vector<SDL_Event>& events)
 struct SdlKeys : ::testing::Test {
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(library_system_start(), 0);
+        ASSERT_EQ(install_allegro_without_system(&errno, atexit), 0);
         ASSERT_EQ(install_keyboard(), 0);
     }
     void TearDown() override

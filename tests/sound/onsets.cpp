@@ -37,7 +37,9 @@ std::vector<StrokeTiming> stroke_timings(const Capture& capture, const song_capt
     constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
     std::vector<StrokeTiming> timings;
     for (const song_capture::SentNote& note : report.notes) {
-        const song_capture::Report::Span span = report.written_within(note.at);
+        // The songs run on the sound's clock: the note can sound from the
+        // start of the mix it was sent for, and not before.
+        const song_capture::Report::Span span{note.sounds_from, note.sounds_from};
         if (!(span.to - span.from <= kWidest)) {
             timings.push_back({kNone, std::numeric_limits<double>::infinity()});
             continue;

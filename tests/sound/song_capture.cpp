@@ -6,6 +6,9 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <vector>
+
+#include "platform/sdl_sound/sdl_sound.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +44,19 @@ Report read_report(const fs::path& folder)
     while (times >> t >> frames) r.clock.push_back({t, double(frames) / kCaptureRate});
     std::ifstream notes(folder / "notes");
     SentNote n;
-    while (notes >> n.at >> n.channel >> n.pitch) r.notes.push_back(n);
+    while (notes >> n.at >> n.channel >> n.pitch >> n.sounds_from) r.notes.push_back(n);
+    // The stream's count leaves out what SDL writes while the device is
+    // still paused, as it opens: whole periods of silence, the same for
+    // every note. How many, the file's growth tells (written(), exact but
+    // for a period now and then): the middle of its offsets, in periods.
+    std::vector<double> offsets;
+    for (const SentNote& note : r.notes) offsets.push_back(r.written(note.at) - note.sounds_from);
+    if (!offsets.empty()) {
+        std::nth_element(offsets.begin(), offsets.begin() + offsets.size() / 2, offsets.end());
+        constexpr double kPeriod = double(kSoundPeriodFrames) / kCaptureRate;
+        const double ahead = std::max(0.0, std::round(offsets[offsets.size() / 2] / kPeriod));
+        for (SentNote& note : r.notes) note.sounds_from += ahead * kPeriod;
+    }
     std::ifstream in(folder / "report");
     std::string line;
     std::getline(in, line);
@@ -75,31 +90,5 @@ double Report::written(double t) const
         return after;
     }
     return clock.empty() ? 0 : clock.back().capture;
-}
-}  // namespace song_capture
-
-namespace song_capture {
-Report::Span Report::written_within(double t) const
-{
-    Span s{0, std::numeric_limits<double>::infinity()};
-    // The first mark at or after t bounds it from above; the mark before
-    // the last one at or before t, from below.
-    const auto after = std::lower_bound(clock.begin(), clock.end(), t,
-                                        [](const ClockMark& m, double at) { return m.song < at; });
-    if (after != clock.end()) s.to = after->capture;
-    auto last = std::upper_bound(clock.begin(), clock.end(), t,
-                                 [](double at, const ClockMark& m) { return at < m.song; });
-    if (last - clock.begin() >= 2) s.from = (last - 2)->capture;
-    // What was mixed reaches the file a write at a time (SDL's disk driver
-    // writes through the C library's buffer): sound mixed before the first
-    // mark may still wait there, so the stroke may begin up to one write
-    // past what the file held. A write is the smallest growth seen.
-    double grain = 0;
-    for (size_t i = 1; i < clock.size(); ++i) {
-        const double grown = clock[i].capture - clock[i - 1].capture;
-        if (grown > 0 && (grain == 0 || grown < grain)) grain = grown;
-    }
-    s.to += grain;
-    return s;
 }
 }  // namespace song_capture

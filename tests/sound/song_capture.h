@@ -24,10 +24,14 @@ struct ClockMark {
 };
 
 // A note the library's player started: when it sent it (seconds after the
-// song was started), on which channel (0-15), which note.
+// song was started), on which channel (0-15), which note, and where in the
+// capture (seconds) the mix it was sent for starts: the songs run on the
+// sound's clock, so that is exactly where its sound can start (with the
+// silence SDL wrote before the first mix, read_report).
 struct SentNote {
     double at = 0;
     int channel = 0, pitch = 0;
+    double sounds_from = 0;
 };
 
 // What the child reported.
@@ -40,15 +44,10 @@ struct Report {
     // starts: the start of the first of the sound driver's periods mixed
     // after t.
     double written(double t) const;
-    // What the clock guarantees of it: at time t of the song the capture
-    // held at least `from` and at most `to` seconds of sound (a mark's size
-    // is read after its time and before the next mark's time, and the file
-    // only grows), so a note the player sent at t sounds after `from`.
-    // `to` is infinite after the last mark.
+    // A place in the capture, from and to (seconds).
     struct Span {
         double from, to;
     };
-    Span written_within(double t) const;
 };
 Report read_report(const std::filesystem::path& folder);
 

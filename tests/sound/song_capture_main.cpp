@@ -19,6 +19,7 @@
 
 #include "platform/allegro312.h"
 #include "platform/sound/fluid_midi_driver.h"
+#include "platform/sdl_sound/sdl_sound.h"
 #include "platform/settings/registry.h"
 #include "song_capture.h"
 
@@ -37,15 +38,18 @@ double now()
     return double(ts.tv_sec) + ts.tv_nsec / 1e9;
 }
 
-// The notes the library's player starts, as it sends them (its timer
-// thread), against the time the song was started.
+// The notes the library's player starts, as it sends them (in the sound's
+// callback, which ticks its timers), against the time the song was started,
+// and where they sound in the capture: the start of the mix under way.
 double song_start = 0;
 std::vector<SentNote> sent;
+constexpr double kRate = 44100;  // the home's sound_freq (song_capture.cpp)
 
 void note_sent(int message, int note, int velocity)
 {
     if ((message & 0xF0) == 0x90 && velocity > 0)
-        sent.push_back({now() - song_start, message & 0x0F, note});
+        sent.push_back(
+            {now() - song_start, message & 0x0F, note, double(sdl_sound_mix_start()) / kRate});
 }
 
 int play(const fs::path& folder, const std::string& song, const std::string& synth,
@@ -95,7 +99,8 @@ int play(const fs::path& folder, const std::string& song, const std::string& syn
     clock.close();
     midi_msg_callback = nullptr;
     std::ofstream notes(folder / "notes");
-    for (const SentNote& n : sent) notes << n.at << " " << n.channel << " " << n.pitch << "\n";
+    for (const SentNote& n : sent)
+        notes << n.at << " " << n.channel << " " << n.pitch << " " << n.sounds_from << "\n";
     notes.close();
     std::ofstream report(folder / "report");
     report << (finished ? "finished" : "unfinished") << "\n";

@@ -42,17 +42,7 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-constexpr double kLevelDb = 2;  // each channel from the library's synthesiser's loudness
-// A soundfont whose instruments sit otherwise between the channels than the
-// library's patches, by more than any one gain can take up, and the level
-// each of its channels keeps instead. FluidR3_GM's songs spread from 1.95 dB
-// under the library's on one channel to 1.95 over on another (with a few
-// hundredths more from run to run), its gain set in the middle of that.
-struct LevelException {
-    const char* soundfont_stem;
-    double db;
-};
-constexpr LevelException kLevelExceptions[] = {{"FluidR3_GM", 2.5}};
+constexpr double kLevelDb = 2;     // each channel from the library's synthesiser's loudness
 constexpr double kTiming = 0.010;  // seconds from its timing, beside what the clock leaves open
 constexpr double kSilent = 100;    // root mean square of a song that is not heard
 constexpr double kEnd =
@@ -74,14 +64,6 @@ struct Voice {
         return soundfont.empty() ? synth : synth + "_" + fs::path(soundfont).stem().string();
     }
 };
-
-// How far each channel of a song through v may be from the library's.
-double level_db(const Voice& v)
-{
-    for (const LevelException& e : kLevelExceptions)
-        if (!v.soundfont.empty() && fs::path(v.soundfont).stem() == e.soundfont_stem) return e.db;
-    return kLevelDb;
-}
 
 // Every choice of music_synth, with each of its soundfonts.
 std::vector<Voice> voices()
@@ -169,7 +151,7 @@ double db(double level, double library)
 // What is wrong with a song through a synthesiser, against the library's
 // (itself judged on all but its level).
 std::vector<std::string> song_faults(const song_capture::Report& report, const Loudness& l,
-                                     const Loudness& library, double level_db)
+                                     const Loudness& library)
 {
     std::vector<std::string> faults;
     if (!report.finished) faults.push_back("the song did not play to its end");
@@ -191,7 +173,7 @@ std::vector<std::string> song_faults(const song_capture::Report& report, const L
             faults.push_back(std::string(side) + ": " + std::to_string(ch->at_full_scale) +
                              " samples at full scale, the first at " +
                              std::to_string(ch->first_full_scale) + " s");
-        if (std::fabs(db(ch->rms, lib.rms)) > level_db)
+        if (std::fabs(db(ch->rms, lib.rms)) > kLevelDb)
             faults.push_back(std::string(side) + " level " + std::to_string(db(ch->rms, lib.rms)) +
                              " dB from the library's");
     }
@@ -230,20 +212,13 @@ std::vector<std::string> probe_faults(const std::vector<StrokeTiming>& strokes,
                          std::to_string(strokes.size()) + " strokes to be judged");
     if (missing) faults.push_back(std::to_string(missing) + " strokes not heard");
     const double late = middle(found) - middle(library_found);
-    // Each capture's clock leaves a stroke's delay open by its span: the
-    // middle of the two delays may be off by as much as their spans' halves.
-    std::vector<double> open, library_open;
-    for (size_t i : at)
-        open.push_back(strokes[i].within), library_open.push_back(library[i].within);
-    if (!(std::fabs(late) <= kTiming + middle(open) + middle(library_open)))
+    if (!(std::fabs(late) <= kTiming))
         faults.push_back("strokes " + std::to_string(late * 1000) + " ms later than the library's");
     size_t steady = 0;
     for (size_t k = 0; k < found.size(); ++k) {
         const size_t i = at[k];
-        // How far the clock lets either stroke's delay be off: its span,
-        // and one write more, since the sound driver mixes a period ahead
-        // of the write that brings it to the file.
-        const double open = 2 * (strokes[i].within + library[i].within);
+        // How far the clock lets either stroke's delay be off.
+        const double open = strokes[i].within + library[i].within;
         if (std::fabs(found[k] - library_found[k] - late) <= kTiming + open)
             ++steady;
         else
@@ -365,7 +340,7 @@ TEST_F(SongSynths, EverySongThroughEverySynthesiserAsLoudAndTheTimingKept)
                 db(l.left.rms, library.loud.left.rms), l.right.rms,
                 db(l.right.rms, library.loud.right.rms), l.correlation, l.left.at_full_scale,
                 l.right.at_full_scale, l.after, h.report.problems.size());
-            const auto faults = song_faults(h.report, l, library.loud, level_db(v));
+            const auto faults = song_faults(h.report, l, library.loud);
             for (const std::string& f : faults)
                 ADD_FAILURE() << song << " through " << v.name() << ": " << f;
             if (faults.empty()) continue;

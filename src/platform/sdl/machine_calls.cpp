@@ -1,5 +1,5 @@
 // The SDL backend's calls that reach the machine, apart from the window:
-// the game library under SYSTEM_NONE (library_system.h), SDL's start, the
+// the game library under SYSTEM_NONE (library_without_system.h), SDL's start, the
 // keyboard, the frame timer on CLOCK_MONOTONIC, and the sound through SDL's
 // audio (sdl_sound.h).
 #define ALLEGRO312_KEEP_41_NAMES
@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,7 +26,7 @@
 #include "platform/replay/replay_session.h"
 #include "platform/internal/display/screenshot.h"
 #include "platform/sdl/display.h"
-#include "platform/sdl/library_system.h"
+#include "platform/sdl_sound/library_without_system.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl_sound/sdl_sound.h"
 #include "platform/time/quit_request.h"
@@ -35,7 +36,7 @@ const char* const kBackendName = "sdl";
 int z312_allegro_init()
 {
     set_uformat(U_ASCII);  // names and texts are 8-bit characters
-    if (library_system_start() != 0) {
+    if (install_allegro_without_system(&errno, atexit) != 0) {
         std::fprintf(stderr, "zentrok: the game library did not start: %s\n",
                      printable(allegro_error).c_str());
         std::exit(1);

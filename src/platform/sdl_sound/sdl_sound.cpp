@@ -33,11 +33,15 @@ int mix_frames = 0;
 // The timers' ticks run at TIMERS_PER_SECOND; the part of a tick that a
 // period's frames leave is kept for the next period.
 int64_t tick_carry = 0;
+// Frames handed to SDL since the device opened, and where the latest mix starts.
+std::atomic<int64_t> stream_frames{0}, mix_start{0};
+constexpr int kFrameBytes = 4;  // 16-bit stereo
 
 void set_error(const char* what) { ustrzcpy(allegro_error, ALLEGRO_ERROR_SIZE, what); }
 
 void mix_one_period()
 {
+    mix_start.store(stream_frames.load(std::memory_order_relaxed), std::memory_order_relaxed);
     if (ticks_timers && timer_driver) {
         tick_carry += int64_t(mix_frames) * TIMERS_PER_SECOND;
         const int64_t ticks = tick_carry / obtained.freq;
@@ -55,6 +59,7 @@ void SDLCALL fill(void*, Uint8* stream, int len)
         // The library's silence: SDL's own for this format is 0x8080.
         auto* out = reinterpret_cast<unsigned short*>(stream);
         std::fill(out, out + len / 2, 0x8000);
+        stream_frames.fetch_add(len / kFrameBytes, std::memory_order_relaxed);
         return;
     }
     const size_t bytes = mixed.size() * sizeof(mixed[0]);
@@ -63,6 +68,7 @@ void SDLCALL fill(void*, Uint8* stream, int len)
         const size_t n = std::min(size_t(len), bytes - mixed_taken);
         std::memcpy(stream, reinterpret_cast<const Uint8*>(mixed.data()) + mixed_taken, n);
         mixed_taken += n;
+        stream_frames.fetch_add(int64_t(n) / kFrameBytes, std::memory_order_relaxed);
         stream += n;
         len -= int(n);
     }
@@ -142,6 +148,8 @@ void sdl_sound_register(bool ticks)
     _unix_register_digi_driver(kSdlDigiCard, &sdl_digi_driver, TRUE, TRUE);
 }
 
+int64_t sdl_sound_mix_start() { return mix_start.load(std::memory_order_relaxed); }
+
 bool sdl_sound_open()
 {
     if (device) return true;
@@ -165,6 +173,8 @@ bool sdl_sound_open()
     want.callback = fill;
     // The device may take another period (the mixer follows it); SDL
     // converts any other difference.
+    stream_frames = 0;
+    mix_start = 0;
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &obtained, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (!device) {
         set_error(SDL_GetError());

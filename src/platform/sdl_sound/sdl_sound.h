@@ -17,6 +17,8 @@
 // install_sound(kSdlDigiCard, ...). remove_sound closes the device.
 #pragma once
 
+#include <cstdint>
+
 // The driver's id, for install_sound's digi argument.
 constexpr int kSdlDigiCard = ('S' << 24) | ('D' << 16) | ('L' << 8) | 'A';
 constexpr int kSoundPeriodFrames = 1024;
@@ -33,6 +35,11 @@ bool sdl_sound_open();
 // Runs `feed` in the audio thread just before each mix, after the timers'
 // ticks; nullptr stops it. Returns once no mix with the old feed runs.
 void sdl_sound_before_mix(void (*feed)());
+
+// Where in the device's stream (frames handed to SDL from the device's
+// opening) the mix under way starts: read in the audio thread, by what the
+// timers' ticks run (a song's notes), it is where what they start sounds.
+int64_t sdl_sound_mix_start();
 
 // Held by a call that changes what the callback reads (the song player's
 // state, the voices): the callback waits meanwhile. Nothing without a

@@ -56,9 +56,9 @@ constexpr Voicing kGm{true, 0.145, 0}, kFm{false, 0.115, 200};
 // library's patches and spread otherwise between the channels: at TimGM6mb's
 // voicing its left channel is from 2 dB under the library's (the second
 // song) to 4.7 over (the third), and its reverb adds 0.3 dB to the loudest;
-// dry and at this gain every channel of every song comes within 2 dB (from
-// 1.95 under, the second song's left, to 1.95 over, the third's: the gain
-// sits in the middle of the spread, which no gain narrows).
+// dry and at this gain every channel of every song comes within 2 dB, the
+// songs on the sound's clock (the second song's left channel 1.95 dB under,
+// the third's 1.95 over).
 struct OwnVoicing {
     const char* file;
     Voicing voicing;
