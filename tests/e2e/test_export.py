@@ -36,6 +36,8 @@ def openbox_without_print(folder):
     return path
 
 
+OPUS_PACKET = 0.020  # seconds of sound in one Opus packet, as the export writes them
+
 class Export(GameTest):
     def setUp(self):
         super().setUp()
@@ -128,4 +130,7 @@ class Export(GameTest):
         with open(webm, "rb") as f:
             seconds, tracks = webm_tracks(f.read())
         self.assertEqual(sorted(tracks), [(1, "V_VP9"), (2, "A_OPUS")])
-        self.assertAlmostEqual(seconds, frames * FRAME_CS / 100, delta=FRAME_CS / 100)
+        # The file's length is its longer track's: the picture's, to within
+        # its last frame, or the sound's, which Opus ends on a whole packet
+        # of 20 ms.
+        self.assertAlmostEqual(seconds, frames * FRAME_CS / 100, delta=FRAME_CS / 100 + OPUS_PACKET)
