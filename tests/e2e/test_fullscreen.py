@@ -204,6 +204,60 @@ class Fullscreen(GameTest):
                                  "the pause's colours after five toggles")
                 self.assertEqual(player.game.stop(), 0)
 
+    @staticmethod
+    def base_at(pixels):
+        """Where the base is: the first column of the longest run of lit
+        pixels on the rows at the foot of the picture that is not the
+        ground's line across it (the base's widest row); None when none."""
+        best = None
+        for y in range(150, 200):
+            row = pixels[y * 320:(y + 1) * 320]
+            run, at, longest, longest_at = 0, 0, 0, 0
+            for x, p in enumerate(row + [(0, 0, 0)]):
+                if p != (0, 0, 0):
+                    if run == 0:
+                        at = x
+                    run += 1
+                    continue
+                if run > longest:
+                    longest, longest_at = run, at
+                run = 0
+            if 8 <= longest < 160 and (best is None or longest > best[0]):
+                best = (longest, longest_at)
+        return None if best is None else best[1]
+
+    def test_a_key_held_across_a_toggle_stays_held(self):
+        """Right (or Left) held down, the picture toggled to full screen: the
+        base goes on moving with no new press, as it would without the
+        toggle."""
+        with XSession(self.DESKTOP) as xs, GameFolder() as folder:
+            player = Player.start(self, xs, folder)
+            player.to_game()
+            player.immortal()
+            shown = {"full": False}
+
+            def base():
+                return self.base_at(self.game_pixels(xs, player, shown["full"]))
+
+            self.assertTrue(xs.wait_for(lambda: base() is not None, 30), "the base")
+            start = base()
+            key, step = ("Left", -1) if start > 150 else ("Right", 1)
+            xs.key_down(key)
+            try:
+                self.assertTrue(xs.wait_for(lambda: (base() or start) * step - start * step > 8,
+                                            30), "the base moves while the key is held")
+                self.toggle(xs, "F11")
+                shown["full"] = True
+                self.assertTrue(xs.wait_for(lambda: xs.geometry(player.window) == self.SIZE, 30),
+                                xs.geometry(player.window))
+                self.assertTrue(xs.wait_for(lambda: base() is not None, 30), "the base, full")
+                then = base()
+                self.assertTrue(xs.wait_for(lambda: (base() or then) * step - then * step > 8,
+                                            30), "the base goes on moving, the key still held")
+            finally:
+                xs.key_up(key)
+            self.assertEqual(player.game.stop(), 0)
+
     def test_close_in_fullscreen_shuts_down_normally(self):
         with XSession(self.DESKTOP) as xs, GameFolder() as folder:
             player = Player.start(self, xs, folder)
