@@ -5,12 +5,12 @@ window and the frame the manager put round it inside the screen. On a 4K
 desktop the window opens at 10, a resize saves 9, and the next start opens
 at 9 with nothing to say about zentrok.cfg."""
 
-import os
 import re
 import unittest
 
 from game_run import GameTest
 from player import Player, notice_shown
+from test_options import settings
 from xsession import GameFolder, XSession
 
 DESKTOP = (1920, 1080)
@@ -35,16 +35,6 @@ def outer_box(xs, window):
             field("Height"))
 
 
-def settings_path(folder):
-    return os.path.join(os.path.dirname(folder), "config", "zentrok", "zentrok.cfg")
-
-
-def settings(folder):
-    try:
-        with open(settings_path(folder)) as f:
-            return f.read()
-    except FileNotFoundError:
-        return ""
 
 
 class WindowFits(GameTest):
